@@ -1,0 +1,26 @@
+# Flags for the library's own translation units.
+set(VXRT_COMMON_FLAGS -m32 -march=i686 -fshort-wchar -fno-pie -fno-stack-protector
+    -fno-asynchronous-unwind-tables -Wall -Wextra -Werror)
+set(VXRT_CXX_FLAGS -std=c++17 -fno-exceptions -fno-rtti -fno-threadsafe-statics
+    -fno-use-cxa-atexit)
+
+function(vxrt_library_flags tgt)
+  target_compile_options(${tgt} PRIVATE ${VXRT_COMMON_FLAGS} -O2 -ffreestanding -fno-builtin -nostdinc
+    $<$<COMPILE_LANGUAGE:CXX>:${VXRT_CXX_FLAGS}>)
+  target_include_directories(${tgt} PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# A program that runs on vxrt: compiled and linked as the drivers do it.
+# vxrt_program(name SOURCES ... [LIBS ...])
+function(vxrt_program name)
+  cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  target_compile_options(${name} PRIVATE ${VXRT_COMMON_FLAGS} -O1 -nostdinc
+    $<$<COMPILE_LANGUAGE:CXX>:-std=c++17 -fno-exceptions -fno-rtti -fno-threadsafe-statics>
+    -Wno-error=unused-parameter)
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/include)
+  target_link_options(${name} PRIVATE -m32 -nostdlib -static -no-pie ${CMAKE_BINARY_DIR}/lib/crt0.o)
+  target_link_libraries(${name} PRIVATE ${P_LIBS} -Wl,--start-group vxrt ${VXRT_LIBGCC} -Wl,--end-group)
+  add_dependencies(${name} crt0)
+  set_target_properties(${name} PROPERTIES LINK_DEPENDS ${CMAKE_BINARY_DIR}/lib/crt0.o)
+endfunction()

@@ -1,0 +1,209 @@
+// The host interface: every service the library takes from the operating
+// system goes through one of these operations.  Each returns 0 on success or
+// a host error code (values below); callers map the code to errno or keep it
+// in _doserrno.  The Linux implementation lives in host/linux/.
+#ifndef VXRT_HOST_H
+#define VXRT_HOST_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef unsigned long APIRET;
+typedef unsigned long HFILE;
+
+// ---- host error codes ------------------------------------------------
+enum {
+    HOSTERR_INVALID_FUNCTION   = 1,
+    HOSTERR_FILE_NOT_FOUND     = 2,
+    HOSTERR_PATH_NOT_FOUND     = 3,
+    HOSTERR_TOO_MANY_HANDLES   = 4,
+    HOSTERR_ACCESS_DENIED      = 5,
+    HOSTERR_INVALID_HANDLE     = 6,
+    HOSTERR_NOT_ENOUGH_MEMORY  = 8,
+    HOSTERR_BAD_FORMAT         = 11,
+    HOSTERR_INVALID_ACCESS     = 12,
+    HOSTERR_INVALID_DRIVE      = 15,
+    HOSTERR_CURRENT_DIRECTORY  = 16,
+    HOSTERR_NOT_SAME_DEVICE    = 17,
+    HOSTERR_NO_MORE_FILES      = 18,
+    HOSTERR_SHARING_VIOLATION  = 32,
+    HOSTERR_LOCK_VIOLATION     = 33,
+    HOSTERR_SHARING_BUFFER     = 36,
+    HOSTERR_FILE_EXISTS        = 80,
+    HOSTERR_CANNOT_MAKE        = 82,
+    HOSTERR_INVALID_PARAMETER  = 87,
+    HOSTERR_NO_PROC_SLOTS      = 89,
+    HOSTERR_INTERRUPT          = 95,
+    HOSTERR_DEVICE_IN_USE      = 99,
+    HOSTERR_BROKEN_PIPE        = 109,
+    HOSTERR_OPEN_FAILED        = 110,
+    HOSTERR_BUFFER_OVERFLOW    = 111,
+    HOSTERR_DISK_FULL          = 112,
+    HOSTERR_INVALID_TARGET_HANDLE = 114,
+    HOSTERR_INVALID_NAME       = 123,
+    HOSTERR_WAIT_NO_CHILDREN   = 128,
+    HOSTERR_NEGATIVE_SEEK      = 131,
+    HOSTERR_SEEK_ON_DEVICE     = 132,
+    HOSTERR_CHILD_NOT_COMPLETE = 129,
+    HOSTERR_NO_CHILD_PROCESS   = 184,
+    HOSTERR_INVALID_EXE        = 191,
+    HOSTERR_EXE_MARKED_INVALID = 192,
+    HOSTERR_FILENAME_EXCED_RANGE = 206,
+    HOSTERR_TIMEOUT            = 640,
+    // the message service
+    HOSTERR_MR_MSG_TOO_LONG    = 316,
+    HOSTERR_MR_MID_NOT_FOUND   = 317,
+    HOSTERR_MR_UN_ACC_MSGF     = 318,
+    HOSTERR_MR_INV_MSGF_FORMAT = 319
+};
+
+// ---- files and handles --------------------------------------------------
+// HostOpen open flags: what to do when the file exists (low nibble) and when
+// it does not (high nibble).
+enum {
+    HOST_OPEN_EXISTING_FAIL    = 0x00,
+    HOST_OPEN_EXISTING_OPEN    = 0x01,
+    HOST_OPEN_EXISTING_REPLACE = 0x02,
+    HOST_OPEN_NEW_FAIL         = 0x00,
+    HOST_OPEN_NEW_CREATE       = 0x10
+};
+// HostOpen open mode: access | sharing | options.
+enum {
+    HOST_ACCESS_READ       = 0x0000,
+    HOST_ACCESS_WRITE      = 0x0001,
+    HOST_ACCESS_READWRITE  = 0x0002,
+    HOST_SHARE_DENYRW      = 0x0010,
+    HOST_SHARE_DENYWRITE   = 0x0020,
+    HOST_SHARE_DENYREAD    = 0x0030,
+    HOST_SHARE_DENYNONE    = 0x0040,
+    HOST_OPEN_NOINHERIT    = 0x0080,
+    HOST_OPEN_FAILONERROR  = 0x2000,
+    HOST_OPEN_WRITETHROUGH = 0x4000
+};
+// Action reported by HostOpen.
+enum { HOST_ACTION_EXISTED = 1, HOST_ACTION_CREATED = 2, HOST_ACTION_REPLACED = 3 };
+// File attributes.
+enum { HOST_ATTR_NORMAL = 0, HOST_ATTR_READONLY = 1, HOST_ATTR_HIDDEN = 2,
+       HOST_ATTR_SYSTEM = 4, HOST_ATTR_DIRECTORY = 0x10, HOST_ATTR_ARCHIVED = 0x20 };
+// Positioning methods.
+enum { HOST_FILE_BEGIN = 0, HOST_FILE_CURRENT = 1, HOST_FILE_END = 2 };
+// Handle types (low byte of HostQueryHandleType's type).
+enum { HOST_HANDTYPE_FILE = 0, HOST_HANDTYPE_DEVICE = 1, HOST_HANDTYPE_PIPE = 2 };
+
+APIRET HostOpen(const char *name, HFILE *handle, unsigned long *action,
+                unsigned long size, unsigned long attributes,
+                unsigned long open_flags, unsigned long open_mode, void *ea);
+APIRET HostClose(HFILE h);
+APIRET HostRead(HFILE h, void *buf, unsigned long count, unsigned long *actual);
+APIRET HostWrite(HFILE h, const void *buf, unsigned long count, unsigned long *actual);
+APIRET HostSetFilePtr(HFILE h, long distance, unsigned long method, unsigned long *newpos);
+APIRET HostQueryHandleType(HFILE h, unsigned long *type, unsigned long *device_attr);
+
+// ---- memory ----------------------------------------------------------
+enum {
+    HOST_PAG_READ     = 0x0001,
+    HOST_PAG_WRITE    = 0x0002,
+    HOST_PAG_EXECUTE  = 0x0004,
+    HOST_PAG_COMMIT   = 0x0010,
+    HOST_PAG_DECOMMIT = 0x0020,
+    HOST_OBJ_TILE     = 0x0040,   // 64 KB aligned
+    HOST_PAG_DEFAULT  = HOST_PAG_READ | HOST_PAG_WRITE | HOST_PAG_COMMIT
+};
+// Pages, committed or only reserved; the address is a multiple of 4096 (of
+// 65536 with HOST_OBJ_TILE) and committed pages read as zero.
+APIRET HostAllocMem(void **base, unsigned long size, unsigned long flags);
+// Commits (HOST_PAG_COMMIT | access) or decommits pages inside a reservation.
+APIRET HostSetMem(void *base, unsigned long size, unsigned long flags);
+// Gives back a whole block that HostAllocMem returned.
+APIRET HostFreeMem(void *base);
+
+// ---- process ---------------------------------------------------------
+// The process information block.  The process id is its first word; the
+// environment block is a sequence of NUL-terminated strings ended by an
+// empty string.
+typedef struct HostProcessInfo {
+    unsigned long pid;
+    unsigned long ppid;
+    unsigned long module;
+    char         *cmdline;      // program name NUL, arguments NUL NUL
+    char         *env;          // environment block
+    int           argc;         // the program's own view of its arguments
+    char        **argv;
+} HostProcessInfo;
+
+typedef struct HostThreadInfo {
+    unsigned long tid;
+    void         *stack_base;
+    void         *stack_limit;
+} HostThreadInfo;
+
+APIRET HostGetInfoBlocks(HostThreadInfo **thread, HostProcessInfo **process);
+
+// System values for HostQuerySysInfo.
+enum {
+    HOST_QSV_MAX_PATH_LENGTH = 1,
+    HOST_QSV_PAGE_SIZE       = 10,
+    HOST_QSV_VERSION_MAJOR   = 11,
+    HOST_QSV_VERSION_MINOR   = 12,
+    HOST_QSV_VERSION_REVISION = 13,
+    HOST_QSV_MS_COUNT        = 14,
+    HOST_QSV_TIME_LOW        = 15,
+    HOST_QSV_TIME_HIGH       = 16
+};
+// Fills buf with one 32-bit word per value from first to last.
+APIRET HostQuerySysInfo(unsigned long first, unsigned long last, void *buf, unsigned long len);
+
+typedef struct HostDateTime {
+    unsigned char  hours;
+    unsigned char  minutes;
+    unsigned char  seconds;
+    unsigned char  hundredths;
+    unsigned char  day;
+    unsigned char  month;
+    unsigned short year;
+    short          timezone;    // minutes west of UTC, -1 when not known
+    unsigned char  weekday;     // 0 Sunday
+} HostDateTime;
+// The local date and time: UTC seconds plus the offset that the library's
+// current time-zone rule gives (see HostSetLocalTimeRule).
+APIRET HostGetDateTime(HostDateTime *dt);
+// Installs the rule that turns UTC seconds into local seconds (the library's
+// time-zone rule).  Without one, local time is UTC.
+void HostSetLocalTimeRule(long (*utc_to_local)(long utc_seconds));
+// UTC seconds since 1970 and the millisecond part.
+void HostGetUtcTime(long *seconds, unsigned long *millis);
+
+// HostExit actions.
+enum { HOST_EXIT_THREAD = 0, HOST_EXIT_PROCESS = 1 };
+// Ends the process (action 1): the process-end calls registered with
+// HostAtProcessEnd run first (newest first), then the process ends with code.
+void HostExit(unsigned long action, unsigned long code) __attribute__((noreturn));
+
+// ---- loader glue: how a program's entry object hands the process over ----
+// Records the process as the kernel started it: builds the process
+// information block and the environment block.
+void HostStartProcess(int argc, char **argv, char **envp);
+// Registers a call for the host's process end (as the host calls a module's
+// entry when the process ends).  At most 8.
+int HostAtProcessEnd(void (*fn)(void));
+
+// ---- messages --------------------------------------------------------
+// Fetches message msgno from the message file, substituting inserts for
+// %1 ... %9; the text is not terminated; *msglen is its length.  segheader
+// is the caller's bound-message segment header (bound messages are looked up
+// there first; the library binds none).
+APIRET HostGetMessage(const void *segheader, char **inserts, unsigned long count,
+                      char *buf, unsigned long buflen, unsigned long msgno,
+                      const char *file, unsigned long *msglen);
+
+// ---- national language -------------------------------------------------
+typedef struct HostCountryCode { unsigned long country; unsigned long codepage; } HostCountryCode;
+// Fills buf with (first, last) lead-byte pairs ended by a pair of zeros.
+APIRET HostQueryDbcsEnv(unsigned long len, const HostCountryCode *cc, char *buf);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

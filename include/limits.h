@@ -1,0 +1,29 @@
+#ifndef _LIMITS_H_VX
+#define _LIMITS_H_VX
+#define CHAR_BIT   8
+#define SCHAR_MIN  (-128)
+#define SCHAR_MAX  127
+#define UCHAR_MAX  255
+#ifdef __CHAR_UNSIGNED__
+#define CHAR_MIN   0
+#define CHAR_MAX   255
+#else
+#define CHAR_MIN   (-128)
+#define CHAR_MAX   127
+#endif
+#define MB_LEN_MAX 2
+#define SHRT_MIN   (-32768)
+#define SHRT_MAX   32767
+#define USHRT_MAX  65535
+#define INT_MIN    (-2147483647 - 1)
+#define INT_MAX    2147483647
+#define UINT_MAX   4294967295U
+#define LONG_MIN   (-2147483647L - 1)
+#define LONG_MAX   2147483647L
+#define ULONG_MAX  4294967295UL
+#define _MAX_PATH  260
+#define _MAX_DRIVE 3
+#define _MAX_DIR   256
+#define _MAX_FNAME 256
+#define _MAX_EXT   256
+#endif

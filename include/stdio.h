@@ -1,0 +1,73 @@
+#ifndef _STDIO_H_VX
+#define _STDIO_H_VX
+#include <_vxdefs.h>
+#include <stdarg.h>
+
+/* The stream control block.  Its layout is fixed: the getc/putc fast paths
+   below and other modules read it directly. */
+typedef struct _FILE {
+    unsigned char *cur;          /* next byte in the buffer */
+    unsigned int   count;        /* unread bytes after reading; waiting bytes after writing */
+    unsigned int   state;        /* 1 end-of-file indicator, 2 error indicator */
+    unsigned int   bufsize;      /* 0 when unbuffered */
+    int            unget_count;  /* characters pushed back, 0 to 2 */
+    int            put_char;     /* the character putc is writing */
+    unsigned char  unget_buf[2]; /* pushed-back characters; the last pushed is read first */
+    unsigned char  last_op;      /* 0 nothing yet, 1 read, 2 write, 4 neither */
+    unsigned char  _pad0;
+    unsigned int   handle;       /* host handle, or the memory file's record */
+    struct _FILE  *next;
+    struct _FILE  *prev;
+    char          *dd_name;      /* the dd name opened under (owned), or null */
+    char          *file_name;    /* the file name (owned) */
+    unsigned char  text;         /* 1 text mode, 0 binary */
+    unsigned char  kind;         /* 0 handle file, 1 memory file, 3 undecided */
+    short          held_byte;    /* a byte taken from the file but not delivered, or -1 */
+    unsigned int   open_mode;    /* 1 read, 2 write, 4 append, 8 update */
+    unsigned char *readahead;    /* 8192-byte read-ahead block (handle files) */
+    unsigned int   buf_mode;     /* _IOFBF, _IOLBF or _IONBF */
+    unsigned int   flags;        /* SF_... */
+    unsigned int   file_pos;     /* host position recorded at opening and by append writes */
+    unsigned char *buf_base;     /* start of the buffer, or null */
+    void          *mem_block;    /* memory files: block holding the current position */
+    unsigned int   mem_offset;   /* memory files: offset in that block */
+    unsigned int   _reserved1;
+    unsigned char  _reserved2;
+} FILE;
+
+typedef long fpos_t;
+
+#define _IOFBF 1
+#define _IOLBF 2
+#define _IONBF 3
+#define BUFSIZ 4096
+#define EOF (-1)
+#define SEEK_SET 0
+#define SEEK_CUR 1
+#define SEEK_END 2
+#define FILENAME_MAX 260
+#define FOPEN_MAX 20
+#define L_tmpnam 260
+#define TMP_MAX 18278
+
+_VX_BEGIN
+extern FILE *stdin;
+extern FILE *stdout;
+extern FILE *stderr;
+
+int fflush(FILE *stream);
+int _flushall(void);
+int _fcloseall(void);
+int setvbuf(FILE *stream, char *buf, int mode, size_t size);
+void setbuf(FILE *stream, char *buf);
+int _fileno(FILE *stream);
+
+void perror(const char *s);
+_VX_END
+
+#ifdef _VX_LEGACY_NAMES
+#define fileno _fileno
+#define flushall _flushall
+#define fcloseall _fcloseall
+#endif
+#endif

@@ -1,0 +1,42 @@
+// The floating-point unit's control and status words.
+#include <float.h>
+
+namespace {
+inline unsigned short GetCW() { unsigned short cw; __asm__ volatile("fnstcw %0" : "=m"(cw)); return cw; }
+inline void SetCW(unsigned short cw) { __asm__ volatile("fldcw %0" : : "m"(cw)); }
+inline unsigned short GetSW() { unsigned short sw; __asm__ volatile("fnstsw %0" : "=m"(sw)); return sw; }
+}
+
+extern "C" {
+
+// Returns the previous control word; bits selected by mask take new's values.
+unsigned int _control87(unsigned int new_cw, unsigned int mask) {
+    unsigned short old = GetCW();
+    if (mask) {
+        unsigned short cw = (unsigned short)((old & ~mask) | (new_cw & mask));
+        // Unmasking an exception whose flag is already raised would trap at
+        // the next instruction: clear the flags first.
+        __asm__ volatile("fnclex");
+        SetCW(cw);
+    }
+    return old;
+}
+
+unsigned int _clear87(void) {
+    unsigned short sw = GetSW();
+    __asm__ volatile("fnclex");
+    return sw;
+}
+
+unsigned int _status87(void) { return GetSW(); }
+
+// Re-initialises the unit and loads the library's default control word.
+void _fpreset(void) {
+    __asm__ volatile("fninit");
+    SetCW(CW_DEFAULT);
+}
+
+// Re-initialises the unit only (control word 0x037F).
+void _fpninit(void) { __asm__ volatile("fninit"); }
+
+}

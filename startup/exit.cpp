@@ -1,0 +1,51 @@
+// The exit list and the ways a process ends.
+#include "startup/startup.h"
+#include <stdlib.h>
+
+_ExitList _ExitListStatic = { 0, 32, 0, {} };
+
+// Runs the exit functions last registered first, each removed before it is
+// called, so that one registered meanwhile with _onexit runs in its turn.  A
+// nested exit skips them.  Streams are flushed by the host's process-end call.
+extern "C" void exit(int status) {
+    _GlobalArea *g = _PGLOBAL_PTR;
+    if (!(g->flags & GF_EXITING)) {
+        g->flags |= GF_EXITING;
+        _ExitList *l = g->exit_list;
+        while (l->count > 0) {
+            --l->count;
+            l->slots[l->count]();
+        }
+    }
+    _terminate(status);
+}
+
+static int Register(void (*fn)(void)) {
+    _ExitList *l = _PGLOBAL_PTR->exit_list;
+    if (l->count >= l->capacity) return 1;
+    l->slots[l->count++] = fn;
+    return 0;
+}
+
+extern "C" int atexit(void (*fn)(void)) {
+    if (_PGLOBAL_PTR->flags & GF_EXITING) return 1;
+    return Register(fn);
+}
+
+extern "C" _onexit_t _onexit(_onexit_t fn) {
+    return Register((void (*)(void))fn) ? nullptr : fn;
+}
+
+extern "C" void abort(void) {
+    _PGLOBAL_PTR->flags |= GF_NOCLEANUP;
+    _terminate(3);
+}
+
+extern "C" void _exit(int status) {
+    _PGLOBAL_PTR->flags |= GF_NOCLEANUP;
+    _terminate(status);
+}
+
+extern "C" void _terminate(int status) {
+    HostExit(HOST_EXIT_PROCESS, (unsigned long)status);
+}
