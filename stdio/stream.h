@@ -41,4 +41,14 @@ extern FILE _StdinBlock, _StdoutBlock, _StderrBlock;
 void _FreeFCB(FILE *f, int keep);
 int _Flush(FILE *f);
 
+
+
+// The stream engine's entry points for the formatted I/O engines.
+// Writes n bytes with write admission; n, or -1 when fewer were taken (the
+// error indicator is then set).
+int _StreamOut(const char *data, FILE *f, unsigned n);
+// fgetc without the null check.
+int _getcx(FILE *f);
+// Pushes c back (at most two pending); c, or -1.
+int _UngetByte(int c, FILE *f);
 #endif
