@@ -100,6 +100,59 @@ APIRET HostWrite(HFILE h, const void *buf, unsigned long count, unsigned long *a
 APIRET HostSetFilePtr(HFILE h, long distance, unsigned long method, unsigned long *newpos);
 APIRET HostQueryHandleType(HFILE h, unsigned long *type, unsigned long *device_attr);
 
+// Date and time words of the file-system stamps: date = day (bits 0-4) |
+// month (5-8) | (year - 1980) (9-15); time = seconds / 2 (0-4) | minutes (5-10)
+// | hours (11-15).  Local time.
+typedef struct HostFileStatus {
+    unsigned short create_date, create_time;
+    unsigned short access_date, access_time;
+    unsigned short write_date, write_time;
+    unsigned long  size;          // bytes of data
+    unsigned long  alloc;         // bytes allocated
+    unsigned long  attributes;    // HOST_ATTR_...
+} HostFileStatus;
+enum { HOST_FIL_STANDARD = 1, HOST_FIL_QUERYFULLNAME = 5 };
+
+APIRET HostSetFileSize(HFILE h, unsigned long size);
+// Level HOST_FIL_STANDARD: a HostFileStatus.
+APIRET HostQueryFileInfo(HFILE h, unsigned long level, void *buf, unsigned long len);
+APIRET HostSetFileInfo(HFILE h, unsigned long level, void *buf, unsigned long len);
+// Handle state: access (bits 0-2), sharing (0x70), no-inherit (0x80), ...
+APIRET HostQueryHandleState(HFILE h, unsigned long *state);
+// *target == 0xFFFFFFFF: a new lowest free handle; otherwise that handle
+// (closed first if open).
+APIRET HostDupHandle(HFILE h, HFILE *target);
+APIRET HostRaiseHandleLimit(long delta, unsigned long *new_max);
+APIRET HostFlushHandle(HFILE h);
+
+// ---- paths and directories ---------------------------------------------
+// Level HOST_FIL_STANDARD: a HostFileStatus; level HOST_FIL_QUERYFULLNAME:
+// the fully qualified name ("C:\dir\name") into buf.
+APIRET HostQueryPathInfo(const char *path, unsigned long level, void *buf, unsigned long len);
+APIRET HostSetPathInfo(const char *path, unsigned long level, void *buf, unsigned long len,
+                       unsigned long options);
+APIRET HostDelete(const char *path);
+// Deletes without keeping a recoverable copy.
+APIRET HostForceDelete(const char *path);
+APIRET HostMove(const char *old_path, const char *new_path);
+APIRET HostCreateDir(const char *path, void *ea);
+APIRET HostDeleteDir(const char *path);
+APIRET HostSetCurrentDir(const char *path);
+// Drive 0 is the current drive, 1 is A:, 3 is C:.  The directory is given
+// without drive and without a leading backslash.
+APIRET HostQueryCurrentDir(unsigned long drive, char *buf, unsigned long *len);
+APIRET HostQueryCurrentDrive(unsigned long *drive, unsigned long *logical_map);
+APIRET HostSetDefaultDrive(unsigned long drive);
+// Search control bits.
+enum { HOST_SEARCH_PATH = 0, HOST_SEARCH_CUR_DIRECTORY = 1, HOST_SEARCH_ENVIRONMENT = 2,
+       HOST_SEARCH_IGNORENETERRS = 4 };
+// Looks for name in the directories of path_ref (a list separated by ";" or,
+// with HOST_SEARCH_ENVIRONMENT, the name of an environment variable holding
+// one), in the current directory first with HOST_SEARCH_CUR_DIRECTORY.  The
+// full name found goes to buf.
+APIRET HostSearchPath(unsigned long control, const char *path_ref, const char *name,
+                      char *buf, unsigned long len);
+
 // ---- memory ----------------------------------------------------------
 enum {
     HOST_PAG_READ     = 0x0001,
