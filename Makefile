@@ -29,7 +29,7 @@ bench: all
 	cmake --build $(BUILD) --target bench
 
 install: deps
-	cmake -S . -B $(BUILD)-install -G Ninja -DCMAKE_BUILD_TYPE=Release -DVXRT_PREFIX=$(PREFIX) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+	cmake -S . -B $(BUILD)-install -G Ninja -DCMAKE_BUILD_TYPE=Release -DVXRT_PREFIX=$(PREFIX) -DCMAKE_INSTALL_PREFIX=$(PREFIX) -DVXRT_TESTS=OFF
 	cmake --build $(BUILD)-install -j $(JOBS)
 	cmake --install $(BUILD)-install
 
