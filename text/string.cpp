@@ -44,16 +44,23 @@ size_t Span(const char *s, const char *set, bool in_set) {
 
 extern "C" {
 
+// Words up to a 16-byte boundary, then 16-byte blocks with one quick test:
+// (w - 0x01010101) has the high bit of a byte set where w's first zero byte
+// is, and so does ~w; the test may also fire for bytes >= 0x81, so a block it
+// marks is checked exactly before anything is concluded.
 size_t strlen(const char *s) {
     const char *p = s;
     for (; !Aligned(p); ++p)
         if (!*p) return (size_t)(p - s);
     const Word *w = (const Word *)p;
-    for (;; w += 2) {
-        unsigned m = ZeroBytes(w[0]);
-        if (m) return (size_t)((const char *)w - s) + FirstMarked(m);
-        m = ZeroBytes(w[1]);
-        if (m) return (size_t)((const char *)(w + 1) - s) + FirstMarked(m);
+    for (; (unsigned long)w & 15; ++w)
+        if (unsigned m = ZeroBytes(*w)) return (size_t)((const char *)w - s) + FirstMarked(m);
+    for (;; w += 4) {
+        unsigned a = w[0], b = w[1], c = w[2], d = w[3];
+        if (!(((a - kOnes) | (b - kOnes) | (c - kOnes) | (d - kOnes)) & ~(a & b & c & d) & kHighs))
+            continue;
+        for (int i = 0; i < 4; ++i)
+            if (unsigned m = ZeroBytes(w[i])) return (size_t)((const char *)(w + i) - s) + FirstMarked(m);
     }
 }
 
@@ -62,11 +69,27 @@ char *strcpy(char *dst, const char *src) {
     const char *s = src;
     for (; !Aligned(s); ++s, ++d)
         if (!(*d = *s)) return dst;
-    for (;; s += 4, d += 4) {
-        unsigned w = *(const Word *)s;
-        if (ZeroBytes(w)) break;
-        Store(d, w);
+    const Word *w = (const Word *)s;
+    if (InBlock(w) && !ZeroBytes(*w)) {
+        Store(d, *w++);
+        d += 4;
     }
+    if (!InBlock(w)) {
+        for (;; w += 2, d += 8) {
+            unsigned a = w[0], b = w[1];
+            if ((ZeroBits(a) | ZeroBits(b)) & kHighs) {
+                if (!ZeroBytes(a)) {
+                    Store(d, a);
+                    ++w;
+                    d += 4;
+                }
+                break;
+            }
+            Store(d, a);
+            Store(d + 4, b);
+        }
+    }
+    s = (const char *)w;
     while ((*d++ = *s++)) {}
     return dst;
 }
@@ -93,17 +116,34 @@ char *strncat(char *dst, const char *src, size_t n) {
     return dst;
 }
 
-// The difference of the first differing bytes as unsigned values.  When both
-// strings have the same alignment they are compared a word at a time until
-// a word differs or holds the terminator.
+// The difference of the first differing bytes as unsigned values.  Once a is
+// aligned, its words are compared with the same four bytes of b: read
+// directly when b has the same alignment, else put together from b's two
+// aligned words with a double shift.  A word of b is read only when the bytes
+// of b before it hold no terminator; any difference or terminator is then
+// settled byte by byte within the words already read.
 int strcmp(const char *a, const char *b) {
     const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
-    if ((((unsigned long)x ^ (unsigned long)y) & 3) == 0) {
-        for (; !Aligned(x); ++x, ++y)
-            if (*x != *y || !*x) return *x - *y;
+    for (; !Aligned(x); ++x, ++y)
+        if (*x != *y || !*x) return *x - *y;
+    unsigned r = (unsigned long)y & 3;
+    if (r == 0) {
         for (;; x += 4, y += 4) {
             unsigned u = *(const Word *)x;
             if (u != *(const Word *)y || ZeroBytes(u)) break;
+        }
+    } else {
+        const Word *yw = (const Word *)(y - r);
+        unsigned shift = 8 * r;
+        // b's bytes in its first aligned word, below y, must not count.
+        unsigned w0 = *yw | ((1u << shift) - 1);
+        if (!ZeroBytes(w0)) {
+            for (;; x += 4, y += 4) {
+                unsigned w1 = *++yw, v = w0;
+                __asm__("shrdl %%cl, %1, %0" : "+r"(v) : "r"(w1), "c"(shift) : "cc");
+                if (*(const Word *)x != v || ZeroBytes(w1)) break;
+                w0 = w1;
+            }
         }
     }
     for (;; ++x, ++y)
@@ -130,14 +170,28 @@ char *strchr(const char *s, int c) {
         if (!*p) return nullptr;
     }
     unsigned cw = ch * kOnes;
-    for (;; p += 4) {
-        unsigned w = *(const Word *)p;
-        unsigned m = ZeroBytes(w) | ZeroBytes(w ^ cw);
-        if (m) {
-            p += FirstMarked(m);
-            return *p == ch ? (char *)p : nullptr;
+    const Word *w = (const Word *)p;
+    unsigned m;
+    if (InBlock(w)) {
+        if ((m = ZeroBytes(*w) | ZeroBytes(*w ^ cw))) goto found;
+        ++w;
+    }
+    for (;; w += 2) {
+        unsigned a = (ZeroBits(w[0]) | ZeroBits(w[0] ^ cw)) & kHighs;
+        unsigned b = (ZeroBits(w[1]) | ZeroBits(w[1] ^ cw)) & kHighs;
+        if (a | b) {
+            if (a) {
+                m = a;
+            } else {
+                m = b;
+                ++w;
+            }
+            break;
         }
     }
+found:
+    p = (const unsigned char *)w + FirstMarked(m);
+    return *p == ch ? (char *)p : nullptr;
 }
 
 char *strrchr(const char *s, int c) {
