@@ -1,7 +1,8 @@
 // Byte strings: length, copy, concatenation, comparison, search, tokens and
-// the heap copy.  The hot routines scan aligned words: a word is read only
-// once every byte before it is known not to be the terminator, and aligned
-// words never straddle a page, so no read reaches a page the string does not.
+// the heap copy.  The hot routines scan aligned words, or aligned blocks of
+// two or four words, and read one only when no byte of the string before it
+// is the terminator.  An aligned block never straddles a page, so no read
+// reaches a page that the string does not reach.
 #include <string.h>
 #include <stdlib.h>
 #include <errno.h>
@@ -45,9 +46,9 @@ size_t Span(const char *s, const char *set, bool in_set) {
 extern "C" {
 
 // Words up to a 16-byte boundary, then 16-byte blocks with one quick test:
-// (w - 0x01010101) has the high bit of a byte set where w's first zero byte
-// is, and so does ~w; the test may also fire for bytes >= 0x81, so a block it
-// marks is checked exactly before anything is concluded.
+// where a word's first zero byte is, w - 0x01010101 has the byte's high bit
+// set and the AND of the four words has it clear.  Bytes of 0x81 and above
+// can fire the test too, so a marked block is checked exactly, word by word.
 size_t strlen(const char *s) {
     const char *p = s;
     for (; !Aligned(p); ++p)
