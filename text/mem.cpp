@@ -96,6 +96,12 @@ void *memset(void *dst, int c, size_t n) {
     unsigned char *d = (unsigned char *)dst;
     unsigned w = (unsigned char)c * kOnes;
     if (n < kStringOpMin) {
+        for (; n >= 16; n -= 16, d += 16) {
+            Store(d, w);
+            Store(d + 4, w);
+            Store(d + 8, w);
+            Store(d + 12, w);
+        }
         for (; n >= 4; n -= 4, d += 4) Store(d, w);
         for (; n; --n) *d++ = (unsigned char)w;
         return dst;
