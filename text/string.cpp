@@ -129,24 +129,36 @@ int strcmp(const char *a, const char *b) {
         if (*x != *y || !*x) return *x - *y;
     unsigned r = (unsigned long)y & 3;
     if (r == 0) {
-        for (;; x += 4, y += 4) {
+        // Same alignment: a word to reach an 8-byte block, then blocks.
+        if (InBlock(x)) {
             unsigned u = *(const Word *)x;
-            if (u != *(const Word *)y || ZeroBytes(u)) break;
+            if (u != *(const Word *)y || ZeroBytes(u)) goto bytes;
+            x += 4;
+            y += 4;
+        }
+        for (;; x += 8, y += 8) {
+            unsigned u0 = ((const Word *)x)[0], u1 = ((const Word *)x)[1];
+            if (u0 != ((const Word *)y)[0] || u1 != ((const Word *)y)[1] ||
+                ((ZeroBits(u0) | ZeroBits(u1)) & kHighs))
+                break;
         }
     } else {
         const Word *yw = (const Word *)(y - r);
+        long gap = (const unsigned char *)yw - x;   // b's aligned word, from a's
         unsigned shift = 8 * r;
         // b's bytes in its first aligned word, below y, must not count.
         unsigned w0 = *yw | ((1u << shift) - 1);
         if (!ZeroBytes(w0)) {
-            for (;; x += 4, y += 4) {
-                unsigned w1 = *++yw, v = w0;
+            for (;; x += 4) {
+                unsigned w1 = *(const Word *)(x + gap + 4), v = w0;
                 __asm__("shrdl %%cl, %1, %0" : "+r"(v) : "r"(w1), "c"(shift) : "cc");
                 if (*(const Word *)x != v || ZeroBytes(w1)) break;
                 w0 = w1;
             }
+            y = x + gap + r;
         }
     }
+bytes:
     for (;; ++x, ++y)
         if (*x != *y || !*x) return *x - *y;
 }
