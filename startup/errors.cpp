@@ -75,7 +75,7 @@ int _FormatMsg(int msgno, char *buf, const char *prefix, char **inserts, int cou
     char *text = buf + at;
     unsigned long len = 0;
     unsigned long rc = _FetchMessage(inserts, (unsigned long)count, text, MSG_TEXT_MAX,
-                                     (unsigned long)(msgno + MSG_BASE), g_msg_file, &len);
+                                     (unsigned long)msgno + MSG_BASE, g_msg_file, &len);
     const char *fixed = nullptr;
     switch (rc) {
     case HOSTERR_FILE_NOT_FOUND:   fixed = "Message file not found."; break;

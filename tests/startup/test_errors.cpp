@@ -380,7 +380,7 @@ TEST(message_121_serves_longjmp_and_the_register_dump) {
     vxh::Child c;
     vxh::RunChild(&c, Print121);
     EXPECT_STREQ(c.err, "longjmp cannot unwind to the frame saved by setjmp.\r\n"
-                        "GS = 0053  GSLIM = FFFFFFFF  SS = 0053  SSLIM = FFFFFFFF\r\n");
+                        "ES = 0053  ESLIM = FFFFFFFF  FS = 0053  GS = FFFFFFFF\r\n");
 }
 
 // ---- the message handle ------------------------------------------------
