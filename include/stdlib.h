@@ -44,11 +44,22 @@ size_t wcstombs(char *dst, const wchar_t *src, size_t n);
 /* environment */
 char *getenv(const char *name);
 int _putenv(char *string);
+
+/* integers to text (base 2 to 36) */
+char *_itoa(int value, char *buf, int base);
+char *_ltoa(long value, char *buf, int base);
+char *_ultoa(unsigned long value, char *buf, int base);
+
+/* the handle the library writes its messages to (2 by default) */
+int _set_crt_msg_handle(int handle);
 _VX_END
 
 #ifdef _VX_LEGACY_NAMES
 #define environ _environ
 #define putenv _putenv
 #define onexit _onexit
+#define itoa _itoa
+#define ltoa _ltoa
+#define ultoa _ultoa
 #endif
 #endif
