@@ -9,6 +9,9 @@
 typedef struct { int quot; int rem; } div_t;
 typedef struct { long quot; long rem; } ldiv_t;
 typedef int (*_onexit_t)(void);
+
+/* The largest number of bytes in a multibyte character of the current locale. */
+#define MB_CUR_MAX ((size_t)*_MbCurMax)
 #define onexit_t _onexit_t
 
 _VX_BEGIN
@@ -29,6 +32,14 @@ void *calloc(size_t n, size_t size);
 void *realloc(void *p, size_t size);
 size_t _msize(void *p);
 int _heapmin(void);
+
+/* multibyte characters */
+extern unsigned char *_MbCurMax;
+int mblen(const char *s, size_t n);
+int mbtowc(wchar_t *wc, const char *s, size_t n);
+int wctomb(char *s, wchar_t wc);
+size_t mbstowcs(wchar_t *dst, const char *src, size_t n);
+size_t wcstombs(char *dst, const wchar_t *src, size_t n);
 
 /* environment */
 char *getenv(const char *name);
