@@ -210,15 +210,6 @@ APIRET HostAllocSharedMem(void **base, const char *name, unsigned long size, uns
 APIRET HostGetNamedSharedMem(void **base, const char *name, unsigned long flags);
 APIRET HostFreeSharedMem(void *base);
 
-// ---- synchronisation ---------------------------------------------------
-// Suspend and resume the process's other threads (nesting).
-APIRET HostEnterCritSec(void);
-APIRET HostExitCritSec(void);
-// Hold back and release asynchronous signals (nesting; *nesting gets the
-// new depth).
-APIRET HostEnterMustComplete(unsigned long *nesting);
-APIRET HostExitMustComplete(unsigned long *nesting);
-
 // ---- process ---------------------------------------------------------
 // The process information block.  The process id is its first word; the
 // environment block is a sequence of NUL-terminated strings ended by an

@@ -5,6 +5,7 @@
 #include "host/host.h"
 #include "startup/errors.h"
 #include <errno.h>
+#include <stdlib.h>
 
 namespace {
 
@@ -15,13 +16,15 @@ _HandleTable *g_table;
 void TableName(char *name, unsigned long pid) {
     static const char kTemplate[] = "\\SHAREMEM\\HXR4@@@@.@@@";
     for (unsigned i = 0; i < sizeof kTemplate; ++i) name[i] = kTemplate[i];
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    char digits[40];
+    _ltoa((long)pid, digits, 36);
+    int n = 0;
+    while (digits[n]) ++n;
     int pos = (int)sizeof kTemplate - 2;
-    do {
+    for (int i = n - 1; i >= 0 && pos >= 0; --i, --pos) {
         if (name[pos] == '.') --pos;
-        name[pos--] = kDigits[pid % 36];
-        pid /= 36;
-    } while (pid && pos >= 0);
+        name[pos] = digits[i];
+    }
 }
 
 // Commits the pages that bring entry h into the table.  h = 0 is the first
