@@ -21,6 +21,9 @@ unsigned long _exception_dllinit(int (*math_error_routine)(void *));
 unsigned long _exception_procinit(int (*math_error_routine)(void *));
 void _mig_eib_store(void *first, void *end);
 extern int _fullDump;
+// Raises the asynchronous events deferred to the return of a library call
+// that an unwind left instead (longjmp calls it once the chain is unwound).
+void _DeliverAbandonedSignals(void);
 extern unsigned long _PendingSignals;
 }
 

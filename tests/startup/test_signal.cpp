@@ -191,8 +191,57 @@ TEST(interrupt_inside_a_library_function_is_delivered_on_return) {
     EXPECT_EQ(_PendingSignals, 0ul);
 }
 
+// The classic interrupt handler leaves by longjmp.  It runs with the
+// program's control word, and leaving must not stop later deferrals.
+jmp_buf g_int_env;
+unsigned g_handler_cw;
+void JumpOut(int) { ++g_hits; g_handler_cw = _control87(0, 0); longjmp(g_int_env, 1); }
+
+TEST(deferred_interrupt_handler_may_leave_with_longjmp) {
+    g_hits = 0;
+    signal(SIGINT, JumpOut);
+    volatile int r = 0;
+    if (setjmp(g_int_env) == 0) {
+        r = GuardedWork(1);
+        EXPECT_TRUE(false);               // not reached
+    }
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(g_hits, 1);
+    EXPECT_EQ(g_handler_cw, (unsigned)CW_DEFAULT);
+    signal(SIGINT, Count);
+    EXPECT_EQ(GuardedWork(2), 6);
+    EXPECT_EQ(g_seen_inside, 1);
+    EXPECT_EQ(g_hits, 2);                 // delivered on return again
+    EXPECT_EQ(_PendingSignals, 0ul);
+}
+
+// A guarded call left by longjmp from a callback never returns to the
+// delivery routine: longjmp raises what it had deferred.
+jmp_buf g_cb_env;
+void LeaveCallback() { longjmp(g_cb_env, 1); }
+void __attribute__((noinline)) GuardedWithCallback(void (*cb)()) {
+    _CRITLIB_GUARD();
+    SendSelf(2);
+    cb();
+}
+
+TEST(interrupt_deferred_in_a_call_left_by_longjmp_is_raised_by_longjmp) {
+    g_hits = 0;
+    signal(SIGINT, Count);
+    if (setjmp(g_cb_env) == 0) GuardedWithCallback(LeaveCallback);
+    EXPECT_EQ(g_hits, 1);
+    EXPECT_EQ(_PendingSignals, 0ul);
+    signal(SIGINT, Count);
+    EXPECT_EQ(GuardedWork(3), 9);
+    EXPECT_EQ(g_seen_inside, 1);
+    EXPECT_EQ(g_hits, 2);
+}
+
 void InterruptWithDefault(void *) { GuardedWork(1); _exit(1); }
 void TermOutsideLibrary(void *) { g_hits = 0; signal(SIGTERM, Count); SendSelf(15); _exit(g_hits == 1 ? 5 : 6); }
+
+void InterruptWithDefaultMarked(void *) { HostAtProcessEnd(EndMark); GuardedWork(1); _exit(1); }
+void TermWithDefaultMarked(void *) { HostAtProcessEnd(EndMark); SendSelf(15); _exit(1); }
 
 TEST(interrupt_with_default_action_ends_the_process_at_once) {
     vxh::Child c;
@@ -200,6 +249,15 @@ TEST(interrupt_with_default_action_ends_the_process_at_once) {
     EXPECT_EQ(c.signal, 2);
     vxh::RunChild(&c, TermOutsideLibrary);   // program code: delivered at once
     EXPECT_EQ(c.exit_code, 5);
+    // a host signal that nothing handles is an abnormal end: no clean-up
+    static const struct { void (*fn)(void *); int sig; } kCases[] = {
+        { InterruptWithDefaultMarked, 2 }, { TermWithDefaultMarked, 15 } };
+    for (unsigned i = 0; i < 2; ++i) {
+        CASE("case", i);
+        vxh::RunChild(&c, kCases[i].fn);
+        EXPECT_EQ(c.signal, kCases[i].sig);
+        EXPECT_STREQ(c.out, "N");
+    }
 }
 
 // A fault inside a library function: the report names the return address
