@@ -132,6 +132,10 @@ extern "C" void _DeliverPendingSignals(void) {
     }
 }
 
+void *_GuardReturnAddress(const _LibGuardRecord *g) {
+    return g_saved_slot && g->ret_slot == g_saved_slot ? g_saved_return : *g->ret_slot;
+}
+
 // Events recorded for a guarded frame that was left by an unwind instead of
 // returning: raised now (a guard still on the chain defers them again).
 extern "C" void _DeliverAbandonedSignals(void) {
@@ -183,7 +187,7 @@ extern "C" unsigned long _critlib_except(HostExceptionReport *r, HostExceptionRe
         _PendingSignals |= bit;
         return HOST_XCPT_CONTINUE_EXECUTION;
     }
-    _ExceptionReport(r, c, *g->ret_slot);
+    _ExceptionReport(r, c, _GuardReturnAddress(g));
     return HOST_XCPT_CONTINUE_SEARCH;
 }
 

@@ -50,6 +50,10 @@ public:
     _CritLibGuard(const _CritLibGuard &) = delete;
     _CritLibGuard &operator=(const _CritLibGuard &) = delete;
 };
+// The guarded function's return address into its caller, also while it is
+// replaced by the delivery routine of deferred events.
+void *_GuardReturnAddress(const _LibGuardRecord *g);
+
 #define _CRITLIB_GUARD() _CritLibGuard _vx_critlib_guard((void **)__builtin_frame_address(0) + 1)
 
 // Raises signal n with code; from_exception for the host's events.  Returns

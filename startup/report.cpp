@@ -135,7 +135,7 @@ void _ExceptionReport(HostExceptionReport *r, HostContext *c, void *ret) {
         while (p && p != HOST_CHAIN_END && p->handler != _critlib_except) p = p->prev;
         if (p && p != HOST_CHAIN_END) {
             while (p->prev && p->prev != HOST_CHAIN_END && p->prev->handler == _critlib_except) p = p->prev;
-            into = (unsigned long)*((_LibGuardRecord *)p)->ret_slot;
+            into = (unsigned long)_GuardReturnAddress((_LibGuardRecord *)p);
         }
     }
     Val rv = into ? H(into, 8) : Q(8);

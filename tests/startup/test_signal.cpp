@@ -261,33 +261,24 @@ TEST(interrupt_with_default_action_ends_the_process_at_once) {
 }
 
 // A fault inside a library function: the report names the return address
-// into the program.
+// into the program, also when an interrupt deferred to that return has
+// replaced it.
 extern "C" int _putenv(char *);
-void *g_call_site_low, *g_call_site_high;
-void __attribute__((noinline)) CallBadPutenv() {
-    g_call_site_low = (void *)&CallBadPutenv;
-    _putenv((char *)16);
+void __attribute__((noinline)) CallBadPutenv() { _putenv((char *)16); }
+int __attribute__((noinline)) GuardedFault(int *p) {
+    _CRITLIB_GUARD();
+    SendSelf(2);                  // deferred: the return address is replaced
+    return *p;
 }
-void FaultInLibrary(void *) {
-    g_call_site_high = (char *)(void *)&CallBadPutenv + 64;
-    CallBadPutenv();
-    _exit(1);
-}
+void __attribute__((noinline)) CallGuardedFault() { GuardedFault((int *)16); }
+void FaultInLibrary(void *) { CallBadPutenv(); _exit(1); }
+void FaultAfterDeferral(void *) { signal(SIGINT, Count); CallGuardedFault(); _exit(1); }
 
-TEST(fault_inside_library_reports_return_address_into_program) {
-    vxh::Child c;
-    g_call_site_low = (void *)&CallBadPutenv;
-    vxh::RunChild(&c, FaultInLibrary);
-    EXPECT_EQ(c.signal, 11);
-    EXPECT_TRUE(Contains(c.err, "Access violation exception"));
-    EXPECT_TRUE(Contains(c.err, "Return address into the program:"));
-    // find the 8-digit value of message 129 and check it lies in the caller
-    const char *p = c.err;
-    unsigned long ret = 0;
-    for (; *p; ++p) {
+// The 8-digit value of message 129.
+unsigned long ReportedReturn(const char *err) {
+    for (const char *p = err; *p; ++p) {
         if (p[0] == 'p' && p[1] == 'r' && p[2] == 'o' && p[3] == 'g' && p[4] == 'r' && p[5] == 'a' && p[6] == 'm' && p[7] == ':') {
-            const char *q = p + 8;
-            while (*q && *q != '\n') {
+            for (const char *q = p + 8; *q && *q != '\n'; ++q) {
                 int n = 0; unsigned long v = 0;
                 while (n < 8) {
                     char ch = q[n];
@@ -295,14 +286,27 @@ TEST(fault_inside_library_reports_return_address_into_program) {
                     if (d < 0) break;
                     v = v * 16 + (unsigned long)d; ++n;
                 }
-                if (n == 8) { ret = v; break; }
-                ++q;
+                if (n == 8) return v;
             }
             break;
         }
     }
-    unsigned long lo = (unsigned long)(void *)&CallBadPutenv;
-    EXPECT_TRUE(ret > lo && ret < lo + 64);
+    return 0;
+}
+
+TEST(fault_inside_library_reports_return_address_into_program) {
+    static const struct { void (*fn)(void *); void (*caller)(); } kCases[] = {
+        { FaultInLibrary, CallBadPutenv }, { FaultAfterDeferral, CallGuardedFault } };
+    for (unsigned i = 0; i < 2; ++i) {
+        CASE("case", i);
+        vxh::Child c;
+        vxh::RunChild(&c, kCases[i].fn);
+        EXPECT_EQ(c.signal, 11);
+        EXPECT_TRUE(Contains(c.err, "Access violation exception"));
+        EXPECT_TRUE(Contains(c.err, "Return address into the program:"));
+        unsigned long ret = ReportedReturn(c.err), lo = (unsigned long)(void *)kCases[i].caller;
+        EXPECT_TRUE(ret > lo && ret < lo + 64);
+    }
 }
 
 } // namespace
