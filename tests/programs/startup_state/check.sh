@@ -1,7 +1,8 @@
 #!/bin/sh
 # The environment vector's size rule and the TEMPMEM values that qualify,
-# each with an environment of exactly the strings given.
-prog=$1
+# each with an environment of exactly the strings given; standard output's
+# device flag and buffering by what it is connected to.
+prog=$1; work=$2
 fail() { echo "$*"; exit 1; }
 vars() { i=1; while [ $i -le "$1" ]; do printf 'V%d=%d ' $i $i; i=$((i + 1)); done; }
 
@@ -17,4 +18,7 @@ done
 for v in onion " on" o "" off "on x"; do
     got=$(env -i "TEMPMEM=$v" "$prog"); [ "${got##* }" = 0 ] || fail "TEMPMEM='$v' taken as on"
 done
+"$prog" x >/dev/null; rc=$?; [ $rc = 3 ] || fail "character device: $rc"
+"$prog" x >"$work/f"; rc=$?; [ $rc = 0 ] || fail "file: $rc"
+rc=$( ("$prog" x; echo $? >"$work/rc") | cat; cat "$work/rc"); [ "$rc" = 1 ] || fail "pipe: $rc"
 exit 0
