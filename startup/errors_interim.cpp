@@ -6,12 +6,16 @@
 int errno;
 int _doserrno;
 
-int _PrintErrMsg(int msgno, char **, int) {
-    char t[32] = "library message ";
+int _PrintErrMsg(int msgno, char **inserts, int count) {
+    char t[240] = "library message ";
     int n = 16;
     char d[12]; int k = 0;
     do { d[k++] = (char)('0' + msgno % 10); msgno /= 10; } while (msgno);
     while (k) t[n++] = d[--k];
+    for (int i = 0; i < count && inserts; ++i) {
+        t[n++] = ' ';
+        for (const char *s = inserts[i]; *s && n < 230; ++s) t[n++] = *s;
+    }
     t[n++] = '\r'; t[n++] = '\n';
     unsigned long w;
     HostWrite(2, t, (unsigned long)n, &w);

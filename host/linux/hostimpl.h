@@ -23,6 +23,11 @@ inline void Copy(void *d, const void *s, unsigned long n) {
 APIRET MapPath(const char *in, char *out, unsigned long outlen);
 enum { kMaxPath = 4096 };
 
+// Runs the process-end calls once (newest first).
+void RunProcessEnd();
+// Makes the kernel's fault and termination signals host exceptions.
+void InstallSignalHandlers();
+
 } // namespace hostimpl
 
 #endif

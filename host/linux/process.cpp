@@ -63,6 +63,12 @@ void Civil(long days, int *y, int *m, int *d) {
 
 } // namespace
 
+void hostimpl::RunProcessEnd() {
+    if (g_ending) return;
+    g_ending = 1;
+    while (g_end_count > 0) g_end_calls[--g_end_count]();
+}
+
 extern "C" {
 
 void HostStartProcess(int argc, char **argv, char **envp) {
@@ -75,6 +81,7 @@ void HostStartProcess(int argc, char **argv, char **envp) {
     g_proc.argc = argc;
     g_proc.argv = argv;
     g_thread.tid = (unsigned long)lx::sys0(lx::NR_gettid);
+    hostimpl::InstallSignalHandlers();
 }
 
 APIRET HostGetInfoBlocks(HostThreadInfo **thread, HostProcessInfo **process) {
@@ -160,10 +167,7 @@ int HostAtProcessEnd(void (*fn)(void)) {
 
 void HostExit(unsigned long action, unsigned long code) {
     (void)action;   // the library starts no threads: ending a thread ends the process
-    if (!g_ending) {
-        g_ending = 1;
-        while (g_end_count > 0) g_end_calls[--g_end_count]();
-    }
+    hostimpl::RunProcessEnd();
     lx::exit_group((long)code);
 }
 
