@@ -3,11 +3,12 @@
 // to a pass that runs only when no list can serve a request.  Requests above
 // the pool's largest block get a direct host block of their own.
 //
-// The exported functions are thin: each calls the unguarded routine below it,
-// so the library guard is set up in exactly one place per entry point.
+// The exported functions are thin: each links the library guard and calls
+// the unguarded routine, which the heap's own callers use directly.
 #include "memory/heap.h"
 #include <malloc.h>
 #include "host/host.h"
+#include "startup/except.h"
 
 extern "C" void *memcpy(void *d, const void *s, size_t n);
 extern "C" void *memset(void *d, int c, size_t n);
@@ -168,34 +169,25 @@ Hdr *_HeapTake(unsigned k, const _HeapHooks *hooks) {
     return r > k ? _HeapSplitEx(k, r, root, hooks) : root;
 }
 
-// Every block this heap hands out has its header on a 32-byte boundary (its
-// own size up to 4 KB, a page boundary above), so other addresses are
-// refused before anything is read; the header then lies in the same page as
-// the caller's address.  A header whose state has bits no live block carries
-// is refused too.
-Hdr *_HeapLiveHeader(const void *user, unsigned short mark) {
-    unsigned long u = (unsigned long)user;
-    if ((u & 31) != 16) return nullptr;
-    Hdr *h = (Hdr *)(u - 16);
-    if (h->mark != mark) return nullptr;
-    unsigned k = h->order;
-    unsigned long align = k < 7 ? 32ul << k : 4096;
-    if ((u - 16) & (align - 1)) return nullptr;
-    if (mark == HEAP_MARK && (h->state & (0x80 | HS_DETACHED | 0x10))) return nullptr;
-    return h;
+namespace {
+
+Hdr *DirectBlock(unsigned long total) {
+    void *p;
+    return HostAllocMem(&p, total, HOST_PAG_DEFAULT) ? nullptr : (Hdr *)p;
 }
 
-void *_HeapAlloc(size_t size) {
+#define HEAP_INLINE inline __attribute__((always_inline))
+
+HEAP_INLINE void *Alloc(size_t size) {
     if (size - 1 >= HEAP_MAX_REQUEST) return nullptr;   // 0, or 0xFFFFFFF0 and up
     unsigned long total = size + 16;
     unsigned k = _HeapOrder(total);
     Hdr *h;
-    if (size > HEAP_MAX_POOL) {
-        void *p;
-        if (HostAllocMem(&p, total, HOST_PAG_DEFAULT)) return nullptr;
-        h = (Hdr *)p;
-    } else if (!(h = Pop(k)) && !(h = _HeapTake(k, nullptr))) {
-        return nullptr;
+    if (size <= HEAP_MAX_POOL && (h = _HeapFreeList[k])) {
+        _HeapFreeList[k] = (Hdr *)h->size_or_next;
+    } else {
+        h = size > HEAP_MAX_POOL ? DirectBlock(total) : _HeapTake(k, nullptr);
+        if (!h) return nullptr;
     }
     h->size_or_next = size;
     h->file_name = nullptr;
@@ -206,7 +198,7 @@ void *_HeapAlloc(size_t size) {
     return h + 1;
 }
 
-void _HeapRelease(Hdr *h) {
+HEAP_INLINE void Release(Hdr *h) {
     h->mark = 0;
     unsigned k = h->order;
     if (k >= HEAP_DIRECT) {
@@ -219,15 +211,12 @@ void _HeapRelease(Hdr *h) {
     _HeapFreedSincePass = 1;
 }
 
-namespace {
-
-void FreeBlock(void *p) {
-    if (!p) return;
-    if (Hdr *h = _HeapLiveHeader(p, HEAP_MARK)) _HeapRelease(h);
+HEAP_INLINE void FreeBlock(void *p) {
+    if (Hdr *h = _HeapLiveHeader(p, HEAP_MARK)) Release(h);
 }
 
 void *Resize(void *p, size_t n) {
-    if (!p) return _HeapAlloc(n);
+    if (!p) return Alloc(n);
     if (n == 0) {
         FreeBlock(p);
         return nullptr;
@@ -255,28 +244,50 @@ void *Resize(void *p, size_t n) {
     }
     // Moving: a pool block grows past its order (old < n), a direct block
     // moves whatever its new size.
-    void *q = _HeapAlloc(n);
+    void *q = Alloc(n);
     if (!q) return nullptr;
     memcpy(q, p, old < n ? old : n);
-    _HeapRelease(h);
+    Release(h);
     return q;
 }
 
 void *ZeroedBlock(size_t count, size_t size) {
     size_t total;
     if (__builtin_mul_overflow(count, size, &total)) return nullptr;
-    void *p = _HeapAlloc(total);
+    void *p = Alloc(total);
     if (p && (_HeapHeaderOf(p)->state & HS_OLDDATA)) memset(p, 0, total);
     return p;
 }
 
 } // namespace
 
-void *malloc(size_t size) { return _HeapAlloc(size); }
-void free(void *p) { FreeBlock(p); }
-void *calloc(size_t count, size_t size) { return ZeroedBlock(count, size); }
-void *realloc(void *p, size_t size) { return Resize(p, size); }
-int _heapmin(void) { return _HeapCoalesce(1); }
+void *_HeapAlloc(size_t size) { return Alloc(size); }
+void _HeapRelease(Hdr *h) { Release(h); }
+
+void *malloc(size_t size) {
+    _CRITLIB_GUARD();
+    return Alloc(size);
+}
+
+void free(void *p) {
+    _CRITLIB_GUARD();
+    FreeBlock(p);
+}
+
+void *calloc(size_t count, size_t size) {
+    _CRITLIB_GUARD();
+    return ZeroedBlock(count, size);
+}
+
+void *realloc(void *p, size_t size) {
+    _CRITLIB_GUARD();
+    return Resize(p, size);
+}
+
+int _heapmin(void) {
+    _CRITLIB_GUARD();
+    return _HeapCoalesce(1);
+}
 
 size_t _msize(void *p) {
     if (!p) return 0;

@@ -91,15 +91,28 @@ int _HeapCoalesceEx(int release, const _HeapHooks *hooks);
 // refuses memory.
 _HeapBlockHeader *_HeapTake(unsigned k, const _HeapHooks *hooks);
 
-// The header of a block carrying mark, or null.  Only addresses where this
-// heap can place a block are looked at, so the read never leaves the page
-// that holds the caller's address.
-_HeapBlockHeader *_HeapLiveHeader(const void *user, unsigned short mark);
 
 // The heap's own allocation and release, without the library guard (the
 // exported functions add it): malloc and free.
 void *_HeapAlloc(size_t size);
 void _HeapRelease(_HeapBlockHeader *h);
+}
+
+// The header of a block carrying mark, or null.  Every block has its header
+// on a 32-byte boundary (its own size up to 4 KB, a page boundary above), so
+// other addresses are refused before anything is read, and the header then
+// lies in the page of the caller's address.  Null and the first page are
+// refused, and so is a heap header whose state has bits no live block
+// carries.
+inline _HeapBlockHeader *_HeapLiveHeader(const void *user, unsigned short mark) {
+    unsigned long a = (unsigned long)user - 16;
+    if ((a & 31) || a < 4096) return nullptr;
+    _HeapBlockHeader *h = (_HeapBlockHeader *)a;
+    if (h->mark != mark) return nullptr;
+    unsigned k = h->order < 7 ? h->order : 7;
+    if (a & ((32ul << k) - 1)) return nullptr;
+    if (mark == HEAP_MARK && (h->state & (0x80 | HS_DETACHED | 0x10))) return nullptr;
+    return h;
 }
 
 #endif

@@ -332,6 +332,10 @@ void BadPointers(void *) {
     Free(page + 4);
     if (_msize(page) != 0 || _msize(page + 2) != 0) HostExit(1, 4);
     if (Realloc(page, 10) != nullptr || Realloc(page + 2, 10) != nullptr) HostExit(1, 5);
+    // The first page is never a heap page.
+    Free((void *)16);
+    Free((void *)48);
+    if (_msize((void *)16) != 0 || Realloc((void *)16, 10) != nullptr) HostExit(1, 6);
     HostExit(1, 0);
 }
 
