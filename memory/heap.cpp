@@ -142,8 +142,8 @@ inline Hdr *Pop(unsigned k) {
 }
 
 // The head of the smallest non-empty list from k up, halved down to k.
-Hdr *TakeFromLists(unsigned k, unsigned from, const _HeapHooks *hooks) {
-    for (unsigned j = from; j < HEAP_ORDERS; ++j) {
+Hdr *TakeFromLists(unsigned k, const _HeapHooks *hooks) {
+    for (unsigned j = k; j < HEAP_ORDERS; ++j) {
         if (Hdr *h = Pop(j)) return j > k ? _HeapSplitEx(k, j, h, hooks) : h;
     }
     return nullptr;
@@ -152,10 +152,10 @@ Hdr *TakeFromLists(unsigned k, unsigned from, const _HeapHooks *hooks) {
 } // namespace
 
 Hdr *_HeapTake(unsigned k, const _HeapHooks *hooks) {
-    if (Hdr *h = TakeFromLists(k, k, hooks)) return h;
+    if (Hdr *h = TakeFromLists(k, hooks)) return h;
     if (_HeapFreedSincePass) {
-        _HeapCoalesceEx(0, hooks);
-        if (Hdr *h = TakeFromLists(k, k, hooks)) return h;
+        _HeapCoalesceEx(0, hooks);   // a damaged heap shows in _heapmin, not here
+        if (Hdr *h = TakeFromLists(k, hooks)) return h;
     }
     // A new root: small orders are carved from a 64 KB block, larger ones get
     // a block of exactly their size.  Fresh host memory reads as zero, so the
