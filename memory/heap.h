@@ -91,7 +91,6 @@ int _HeapCoalesceEx(int release, const _HeapHooks *hooks);
 // refuses memory.
 _HeapBlockHeader *_HeapTake(unsigned k, const _HeapHooks *hooks);
 
-
 // The heap's own allocation and release, without the library guard (the
 // exported functions add it): malloc and free.
 void *_HeapAlloc(size_t size);

@@ -196,6 +196,27 @@ TEST(a_pass_merges_everything_freed) {
     EXPECT_FALSE(Mapped(A(root), 65536));
 }
 
+TEST(a_pass_runs_only_after_a_free) {
+    FreshHeap fresh;
+    void *p = Malloc(0x7FF0);                        // order 10: half of a root
+    Hdr *r1 = H(p);
+    EXPECT_TRUE(Realloc(p, 1) == p);                 // the rest goes to the lists
+    EXPECT_EQ(_HeapFreedSincePass, 0);
+    // Nothing was freed whole, so no pass: a request of order 11 takes a new
+    // root although all of the first one but 32 bytes is on the lists.
+    void *a = Malloc(0xFFF0);
+    EXPECT_TRUE(H(a) != r1);
+    EXPECT_EQ(ListLength(10), 1u);
+    Free(p);
+    void *b = Malloc(0xFFF0);                        // now the pass rebuilds root 1
+    EXPECT_TRUE(H(b) == r1);
+    EXPECT_TRUE(ListsEmpty());
+    Free(a);
+    Free(b);
+    EXPECT_EQ(_heapmin(), 0);
+    EXPECT_TRUE(ListsEmpty());
+}
+
 TEST(heapmin_gives_back_only_wholly_free_roots) {
     FreshHeap fresh;
     void *blk[65];
