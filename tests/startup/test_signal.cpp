@@ -97,10 +97,10 @@ TEST(unhandled_division_by_zero_is_reported) {
     vxh::RunChild(&c, DivideByZero);
     EXPECT_EQ(c.signal, 8);              // ended by the host, as a fault
     // first line 102, the register dump, and 115 last
-    EXPECT_TRUE(Contains(c.err, "102"));
-    EXPECT_TRUE(Contains(c.err, "116"));
-    EXPECT_TRUE(Contains(c.err, "117"));
-    EXPECT_TRUE(Contains(c.err, "115"));
+    EXPECT_TRUE(Contains(c.err, "Integer divide by zero exception"));
+    EXPECT_TRUE(Contains(c.err, "Register dump at point of exception:"));
+    EXPECT_TRUE(Contains(c.err, "EAX = "));
+    EXPECT_TRUE(Contains(c.err, "Process terminating."));
     EXPECT_EQ(c.out_len, 0ul);
 }
 
@@ -221,14 +221,14 @@ TEST(fault_inside_library_reports_return_address_into_program) {
     g_call_site_low = (void *)&CallBadPutenv;
     vxh::RunChild(&c, FaultInLibrary);
     EXPECT_EQ(c.signal, 11);
-    EXPECT_TRUE(Contains(c.err, "104"));
-    EXPECT_TRUE(Contains(c.err, "129"));
-    // find the 8-digit value after message 129 and check it lies in the caller
+    EXPECT_TRUE(Contains(c.err, "Access violation exception"));
+    EXPECT_TRUE(Contains(c.err, "Return address into the program:"));
+    // find the 8-digit value of message 129 and check it lies in the caller
     const char *p = c.err;
     unsigned long ret = 0;
     for (; *p; ++p) {
-        if (p[0] == '1' && p[1] == '2' && p[2] == '9') {
-            const char *q = p + 3;
+        if (p[0] == 'p' && p[1] == 'r' && p[2] == 'o' && p[3] == 'g' && p[4] == 'r' && p[5] == 'a' && p[6] == 'm' && p[7] == ':') {
+            const char *q = p + 8;
             while (*q && *q != '\n') {
                 int n = 0; unsigned long v = 0;
                 while (n < 8) {
