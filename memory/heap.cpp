@@ -9,9 +9,7 @@
 #include <malloc.h>
 #include "host/host.h"
 #include "startup/except.h"
-
-extern "C" void *memcpy(void *d, const void *s, size_t n);
-extern "C" void *memset(void *d, int c, size_t n);
+#include <string.h>
 
 typedef _HeapBlockHeader Hdr;
 
