@@ -37,8 +37,15 @@ now_ns() { date +%s%N; }
 # Instructions executed by one run ("-" when not measured).
 instructions() {
     [ -n "$CALLGRIND" ] || { echo -; return; }
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
-        sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' | tail -n 1
+    n=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' | tail -n 1)
+    echo "${n:--}"
+}
+
+# Peak resident set in KB of one run ("-" when it cannot be read).
+peak_kb() {
+    kb=$("$OUT/peak" "$@" 2>&1 >/dev/null | tail -n 1)
+    case $kb in ''|*[!0-9]*) echo - ;; *) echo "$kb" ;; esac
 }
 
 median() { sort -n | awk '{v[NR] = $1} END {print NR ? v[int((NR + 1) / 2)] : "-"}'; }
@@ -82,8 +89,8 @@ for src in "$SRC"/*.c; do
         done
         wv=$(median < "$OUT/t.vxrt" | awk '{printf "%.1f", $1 / 1000}')
         wg=$(median < "$OUT/t.glibc" | awk '{printf "%.1f", $1 / 1000}')
-        pv=$("$OUT/peak" "$vx" $arg 2>&1 >/dev/null | tail -n 1)
-        pg=$("$OUT/peak" "$gl" $arg 2>&1 >/dev/null | tail -n 1)
+        pv=$(peak_kb "$vx" $arg)
+        pg=$(peak_kb "$gl" $arg)
         printf '%-14s %14s %14s %6s %9s %9s %6s %9s %9s %6s\n' "$label" "$iv" "$ig" "$(ratio "$iv" "$ig")" \
             "$wv" "$wg" "$(ratio "$wv" "$wg")" "$pv" "$pg" "$(ratio "$pv" "$pg")"
     done

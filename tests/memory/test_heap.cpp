@@ -6,8 +6,8 @@
 #include "host/host.h"
 #include <malloc.h>
 
-
 namespace {
+
 // The heap is called through pointers: the compiler's built-in view of the
 // allocation functions (fresh objects with fixed bounds) must not apply to a
 // test that reads headers and hands the heap freed and foreign pointers.
@@ -15,7 +15,6 @@ void *(*volatile Malloc)(size_t) = malloc;
 void (*volatile Free)(void *) = free;
 void *(*volatile Calloc)(size_t, size_t) = calloc;
 void *(*volatile Realloc)(void *, size_t) = realloc;
-
 
 typedef _HeapBlockHeader Hdr;
 
