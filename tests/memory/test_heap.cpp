@@ -51,7 +51,8 @@ bool ListsEmpty() {
 }
 
 // Whether any byte of [addr, addr + len) is mapped, from the kernel's own
-// list of the process's mappings.
+// list of the process's mappings.  When the list cannot be read whole the
+// answer is "mapped", which fails the checks that expect memory gone.
 bool Mapped(unsigned long addr, unsigned long len) {
     static char buf[65536];
     HFILE f;
@@ -63,6 +64,10 @@ bool Mapped(unsigned long addr, unsigned long len) {
     }
     while (n < sizeof buf - 1 && !HostRead(f, buf + n, sizeof buf - 1 - n, &got) && got) n += got;
     HostClose(f);
+    if (n == sizeof buf - 1) {
+        vxh::Out("/proc/self/maps does not fit the buffer\n");
+        return true;
+    }
     buf[n] = 0;
     for (const char *p = buf; *p;) {
         unsigned long lo = 0, hi = 0;
