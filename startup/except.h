@@ -44,6 +44,9 @@ public:
         r_.reg.handler = _critlib_except;
         r_.ret_slot = ret_slot;
         r_.reg.prev = *head;
+        // An event may arrive at any instruction: the record is complete
+        // before it is linked.
+        __asm__ volatile("" ::: "memory");
         *head = &r_.reg;
     }
     __attribute__((always_inline)) ~_CritLibGuard() { *HostChainHead() = r_.reg.prev; }
