@@ -177,6 +177,16 @@ double __attribute__((noinline)) GuardedDouble(double x) {
     return x * 1.5;
 }
 
+// Handlers run on a stack aligned as a call from compiled code leaves it.
+unsigned long g_frame_align;
+void __attribute__((noinline)) AlignProbe(int) { ++g_hits; g_frame_align = (unsigned long)__builtin_frame_address(0) & 15; }
+
+long long __attribute__((noinline)) GuardedWide(long long x) {
+    _CRITLIB_GUARD();
+    SendSelf(2);
+    return x * 3;                 // in edx:eax
+}
+
 TEST(interrupt_inside_a_library_function_is_delivered_on_return) {
     signal(SIGINT, Count);
     g_hits = 0;
@@ -188,6 +198,16 @@ TEST(interrupt_inside_a_library_function_is_delivered_on_return) {
     double d = GuardedDouble(3.0);
     EXPECT_EQ(g_hits, 2);
     EXPECT_TRUE(d == 4.5);
+    signal(SIGINT, Count);
+    EXPECT_TRUE(GuardedWide(0x123456789LL) == 0x369D0369BLL);
+    EXPECT_EQ(g_hits, 3);
+    AlignProbe(0);
+    unsigned long direct = g_frame_align;
+    signal(SIGINT, AlignProbe);
+    g_frame_align = 99;
+    GuardedWork(1);
+    EXPECT_EQ(g_hits, 5);
+    EXPECT_EQ(g_frame_align, direct);
     EXPECT_EQ(_PendingSignals, 0ul);
 }
 
