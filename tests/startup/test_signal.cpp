@@ -134,6 +134,31 @@ TEST(fault_handler_may_leave_with_longjmp) {
     signal(SIGFPE, SIG_DFL);
 }
 
+// Access violations are handled on the alternate stack: leaving them by
+// longjmp ends their dispatch, so a later fault is not taken as nested.
+jmp_buf g_segv_env;
+void SegvJump(int) { longjmp(g_segv_env, 1); }
+volatile int *g_bad = (int *)16;
+void FaultsLeftByLongjmp(void *) {
+    for (volatile int i = 0; i < 3; ++i) {
+        if (setjmp(g_segv_env) == 0) {
+            signal(SIGSEGV, SegvJump);
+            *g_bad = i;
+            _exit(1);
+        }
+    }
+    *g_bad = 0;                   // unhandled now: reported
+    _exit(2);
+}
+
+TEST(fault_handlers_left_by_longjmp_leave_no_dispatch_behind) {
+    vxh::Child c;
+    vxh::RunChild(&c, FaultsLeftByLongjmp);
+    EXPECT_EQ(c.signal, 11);
+    EXPECT_TRUE(Contains(c.err, "Access violation exception"));
+    EXPECT_FALSE(Contains(c.err, "while another exception"));
+}
+
 int g_unwound;
 unsigned long Unwinding(HostExceptionReport *r, HostExceptionRegistration *, HostContext *, void *) {
     if (r->flags & HOST_EH_UNWINDING) ++g_unwound;
