@@ -14,11 +14,12 @@ bool _IsListed(FILE *f) {
     return false;
 }
 
-// A library buffer goes back to whoever provided it: whole host pages start
-// on a page boundary, heap blocks never do.
-void _ReleaseBuffer(void *buf) {
+// A library buffer goes back to whoever provided it.  Its size tells: every
+// library buffer above 4080 bytes is whole host pages, every other one a heap
+// block (heap blocks may start on a page boundary, so the address cannot).
+void _ReleaseBuffer(void *buf, unsigned long size) {
     if (!buf) return;
-    if (((unsigned long)buf & 4095) == 0) HostFreeMem(buf);
+    if (size > HEAP_BUF_MAX) HostFreeMem(buf);
     else free(buf);
 }
 
@@ -94,7 +95,7 @@ int _InitBuf(FILE *f) {
 // Releases the buffer; unless the block is static or kept, also the names
 // and the block, unlinked.
 void _FreeFCB(FILE *f, int keep) {
-    if (f->buf_mode != _IONBF && !(f->flags & SF_USERBUF)) _ReleaseBuffer(f->buf_base);
+    if (f->buf_mode != _IONBF && !(f->flags & SF_USERBUF)) _ReleaseBuffer(f->buf_base, f->bufsize);
     f->buf_base = f->cur = nullptr;
     f->count = 0;
     if ((f->flags & SF_STATIC) || keep) return;
@@ -205,7 +206,7 @@ extern "C" int setvbuf(FILE *f, char *b, int m, size_t s) {
         nb = (unsigned char *)AllocBuffer(s);
         if (!nb) { errno = 13; return 1; }
     }
-    if (was_buffered) _ReleaseBuffer(old);
+    if (was_buffered) _ReleaseBuffer(old, f->bufsize);
     if (user) f->flags |= SF_USERBUF;
     else f->flags &= ~SF_USERBUF;
     f->buf_base = f->cur = nb;

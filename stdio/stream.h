@@ -89,7 +89,7 @@ extern FILE _StdinBlock, _StdoutBlock, _StderrBlock;
 int _InitFCB(FILE **pf, _NameSpec *n, _ModeSpec *m);
 int _InitBuf(FILE *f);
 void _FreeFCB(FILE *f, int keep);
-void _ReleaseBuffer(void *buf);
+void _ReleaseBuffer(void *buf, unsigned long size);
 int _Flush(FILE *f);
 void _test_handle(FILE *f);
 bool _IsListed(FILE *f);
