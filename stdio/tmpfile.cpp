@@ -51,6 +51,7 @@ void _TempDir(char *buf) {
         unsigned long n = strlen(t);
         while (n && Blank(t[n - 1])) --n;
         if (n && t[n - 1] == ';') --n;
+        while (n && Blank(t[n - 1])) --n;
         if (n && n + 1 + 13 <= 260) {
             memcpy(buf, t, n);
             if (buf[n - 1] != '\\' && buf[n - 1] != '/') buf[n++] = '\\';
