@@ -47,6 +47,12 @@ void KernelVersion(unsigned long *major, unsigned long *minor) {
     while (*r >= '0' && *r <= '9') *minor = *minor * 10 + (unsigned long)(*r++ - '0');
 }
 
+} // namespace
+
+namespace hostimpl {
+
+long UtcToLocal(long utc) { return g_local_rule ? g_local_rule(utc) : utc; }
+
 void Civil(long days, int *y, int *m, int *d) {
     // Days since 1970-01-01 to a Gregorian date.
     long z = days + 719468;
@@ -61,7 +67,7 @@ void Civil(long days, int *y, int *m, int *d) {
     *y = (int)(yy + (*m <= 2));
 }
 
-} // namespace
+} // namespace hostimpl
 
 extern "C" {
 
