@@ -289,6 +289,122 @@ void HostStartProcess(int argc, char **argv, char **envp);
 // entry when the process ends).  At most 8.
 int HostAtProcessEnd(void (*fn)(void));
 
+// ---- exceptions and signals --------------------------------------------
+// Report record flags.
+enum {
+    HOST_EH_NONCONTINUABLE = 0x01,
+    HOST_EH_UNWINDING      = 0x02,
+    HOST_EH_EXIT_UNWIND    = 0x04,
+    HOST_EH_NESTED_CALL    = 0x10
+};
+// Handler results.
+enum { HOST_XCPT_CONTINUE_SEARCH = 0, HOST_XCPT_CONTINUE_EXECUTION = 0xFFFFFFFFul };
+// Exception codes the host raises.
+enum : unsigned long {
+    HOST_XCPT_GUARD_PAGE            = 0x80000001ul,
+    HOST_XCPT_UNABLE_TO_GROW_STACK  = 0x80010001ul,
+    HOST_XCPT_ACCESS_VIOLATION      = 0xC0000005ul,
+    HOST_XCPT_IN_PAGE_ERROR         = 0xC0000006ul,
+    HOST_XCPT_ILLEGAL_INSTRUCTION   = 0xC000001Cul,
+    HOST_XCPT_INVALID_LOCK_SEQUENCE = 0xC000001Dul,
+    HOST_XCPT_NONCONTINUABLE        = 0xC0000024ul,
+    HOST_XCPT_INVALID_DISPOSITION   = 0xC0000025ul,
+    HOST_XCPT_BAD_STACK             = 0xC0000027ul,
+    HOST_XCPT_INVALID_UNWIND_TARGET = 0xC0000028ul,
+    HOST_XCPT_ARRAY_BOUNDS_EXCEEDED = 0xC0000093ul,
+    HOST_XCPT_FLOAT_DENORMAL        = 0xC0000094ul,
+    HOST_XCPT_FLOAT_DIVIDE_BY_ZERO  = 0xC0000095ul,
+    HOST_XCPT_FLOAT_INEXACT_RESULT  = 0xC0000096ul,
+    HOST_XCPT_FLOAT_INVALID         = 0xC0000097ul,
+    HOST_XCPT_FLOAT_OVERFLOW        = 0xC0000098ul,
+    HOST_XCPT_FLOAT_STACK_CHECK     = 0xC0000099ul,
+    HOST_XCPT_FLOAT_UNDERFLOW       = 0xC000009Aul,
+    HOST_XCPT_INTEGER_DIVIDE_BY_ZERO = 0xC000009Bul,
+    HOST_XCPT_INTEGER_OVERFLOW      = 0xC000009Cul,
+    HOST_XCPT_PRIVILEGED_INSTRUCTION = 0xC000009Dul,
+    HOST_XCPT_DATATYPE_MISALIGNMENT = 0xC000009Eul,
+    HOST_XCPT_BREAKPOINT            = 0xC000009Ful,
+    HOST_XCPT_SINGLE_STEP           = 0xC00000A0ul,
+    HOST_XCPT_PROCESS_TERMINATE     = 0xC0010001ul,
+    HOST_XCPT_ASYNC_PROCESS_TERMINATE = 0xC0010002ul,
+    HOST_XCPT_SIGNAL                = 0xC0010003ul
+};
+// Kinds of a HOST_XCPT_SIGNAL (its first parameter).
+enum { HOST_SIG_INTR = 1, HOST_SIG_KILLPROC = 3, HOST_SIG_BREAK = 4 };
+
+typedef struct HostExceptionReport {
+    unsigned long code;
+    unsigned long flags;
+    struct HostExceptionReport *nested;
+    void         *address;
+    unsigned long param_count;
+    unsigned long params[4];
+} HostExceptionReport;
+
+// Context record flags.
+enum { HOST_CONTEXT_CONTROL = 0x1, HOST_CONTEXT_INTEGER = 0x2, HOST_CONTEXT_SEGMENTS = 0x4,
+       HOST_CONTEXT_FLOATING_POINT = 0x8 };
+
+typedef struct HostFpReg { unsigned long lo, hi; unsigned short exponent; } __attribute__((packed)) HostFpReg;
+
+typedef struct HostContext {
+    unsigned long flags;
+    // floating-point state (HOST_CONTEXT_FLOATING_POINT)
+    unsigned long fp_env[7];     // control, status, tag, error offset, error selector, data offset, data selector
+    HostFpReg     fp_regs[8];    // st(0) .. st(7)
+    // segments (HOST_CONTEXT_SEGMENTS)
+    unsigned long gs, fs, es, ds;
+    // integer registers (HOST_CONTEXT_INTEGER)
+    unsigned long edi, esi, eax, ebx, ecx, edx;
+    // control registers (HOST_CONTEXT_CONTROL)
+    unsigned long ebp, eip, cs, eflags, esp, ss;
+} HostContext;
+
+struct HostExceptionRegistration;
+typedef unsigned long (*HostExceptionHandler)(HostExceptionReport *report,
+                                              struct HostExceptionRegistration *registration,
+                                              HostContext *context, void *dispatcher);
+// A registration record: the previous record of the thread's chain and the
+// handler.  Records may be larger (the handler may keep its own data behind).
+typedef struct HostExceptionRegistration {
+    struct HostExceptionRegistration *prev;
+    HostExceptionHandler handler;
+} HostExceptionRegistration;
+#define HOST_CHAIN_END ((HostExceptionRegistration *)-1)
+
+// The head of the current thread's handler chain, a word the library reads
+// and writes directly.
+HostExceptionRegistration **HostChainHead(void);
+APIRET HostSetExceptionHandler(HostExceptionRegistration *r);
+APIRET HostUnsetExceptionHandler(HostExceptionRegistration *r);
+// Calls every registered handler from the innermost outward until one
+// continues execution; returns 0 then.  When none does: an error-severity
+// code (top bits 11) takes the host's default action and ends the process;
+// any other code makes the call return 1.
+APIRET HostRaiseException(HostExceptionReport *report);
+// Calls every handler above target (HOST_CHAIN_END: all) with the unwinding
+// flag, removing each from the chain; then continues at continuation with the
+// stack as a normal return would leave it (null: returns to the caller).
+APIRET HostUnwindException(HostExceptionRegistration *target, void *continuation,
+                           HostExceptionReport *report);
+// The stack is being cut back to stack (longjmp, a C++ catch): exception
+// dispatches running in the frames below it are over.
+void HostAbandonFrames(void *stack);
+APIRET HostAcknowledgeSignal(unsigned long kind);
+// Asks for (1) or gives up (0) the keyboard signals of the session.
+APIRET HostSetSignalFocus(unsigned long on);
+
+// ---- synchronisation ---------------------------------------------------
+// Hold back asynchronous signals (nesting); the count after the call.
+APIRET HostEnterMustComplete(unsigned long *nesting);
+APIRET HostExitMustComplete(unsigned long *nesting);
+APIRET HostEnterCritSec(void);
+APIRET HostExitCritSec(void);
+typedef unsigned long HMTX;
+APIRET HostCreateMutex(const char *name, HMTX *m, unsigned long attributes, int owned);
+APIRET HostRequestMutex(HMTX m, unsigned long timeout_ms);
+APIRET HostReleaseMutex(HMTX m);
+
 // ---- messages --------------------------------------------------------
 // Fetches message msgno from the message file, substituting inserts for
 // %1 ... %9; the text is not terminated; *msglen is its length.  segheader

@@ -58,6 +58,10 @@ APIRET HostOpen(const char *name, HFILE *handle, unsigned long *action,
             if (if_exists == HOST_OPEN_EXISTING_FAIL) return HOSTERR_OPEN_FAILED;
             // A directory is not a file to open.
             if ((st.st_mode & lx::S_IFMT) == lx::S_IFDIR) return HOSTERR_ACCESS_DENIED;
+            // The read-only attribute holds for every user, the superuser too.
+            if ((st.st_mode & lx::S_IFMT) == lx::S_IFREG && !(st.st_mode & 0200) &&
+                (access != HOST_ACCESS_READ || if_exists == HOST_OPEN_EXISTING_REPLACE))
+                return HOSTERR_ACCESS_DENIED;
             // Sharing is decided before anything (truncation) touches the file.
             rc = ShareCheck(st, access, share);
             if (rc) return rc;

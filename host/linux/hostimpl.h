@@ -66,6 +66,11 @@ bool ShareIsOpen(const lx::stat64 &st);
 // Access (0 read, 1 write, 2 both) and sharing value recorded for fd.
 bool ShareState(long fd, unsigned long *access, unsigned long *share);
 
+// Runs the process-end calls once (newest first).
+void RunProcessEnd();
+// Makes the kernel's fault and termination signals host exceptions.
+void InstallSignalHandlers();
+
 } // namespace hostimpl
 
 #endif
