@@ -187,28 +187,9 @@ long _LocalTimeRule(long utc) {
     return utc - z + (tm.tm_isdst > 0 ? _LocaleTz->shift : 0);
 }
 
-time_t _StampToTime(unsigned short date, unsigned short time) {
-    struct tm tm;
-    tm.tm_sec = (time & 31) * 2;
-    tm.tm_min = (time >> 5) & 63;
-    tm.tm_hour = time >> 11;
-    tm.tm_mday = date & 31;
-    tm.tm_mon = ((date >> 5) & 15) - 1;
-    tm.tm_year = (date >> 9) + 80;
-    tm.tm_wday = tm.tm_yday = 0;
-    tm.tm_isdst = -1;
-    return (time_t)MakeTime(&tm);
-}
+long _LocalToTime(struct tm *tm) { return tm ? (long)MakeTime(tm) : -1; }
 
-bool _TimeToStamp(time_t t, unsigned short *date, unsigned short *time) {
-    struct tm tm;
-    *date = *time = 0;
-    if (!_TimeToTm(t, _ZoneOffset(), true, true, &tm) || tm.tm_year < 80 || tm.tm_year > 207)
-        return false;
-    *date = (unsigned short)(tm.tm_mday | (tm.tm_mon + 1) << 5 | (tm.tm_year - 80) << 9);
-    *time = (unsigned short)(tm.tm_sec / 2 | tm.tm_min << 5 | tm.tm_hour << 11);
-    return true;
-}
+bool _TimeToLocal(long t, struct tm *out) { return _TimeToTm(t, _ZoneOffset(), true, true, out); }
 
 char *_TimeDigits(char *p, long v, int min_digits) {
     unsigned long u = v < 0 ? 0ul - (unsigned long)v : (unsigned long)v;

@@ -20,14 +20,14 @@ long _ZoneOffset();
 // and time are computed with it (start-up registers it).
 long _LocalTimeRule(long utc);
 
-// File-system stamp words (date: day | month << 5 | (year - 1980) << 9;
-// time: seconds / 2 | minutes << 5 | hours << 11), local time under the
-// current rule.  _StampToTime gives -1 for a stamp mktime refuses; a time in
-// the repeated hour at the end of daylight saving is taken as daylight time.
-// _TimeToStamp gives false for a time that has no stamp (before 1980 or
-// after 2107 local time) and then stores zero words.
-time_t _StampToTime(unsigned short date, unsigned short time);
-bool _TimeToStamp(time_t t, unsigned short *date, unsigned short *time);
+// Local broken-down time to calendar time under the current rule, as mktime
+// (tm is normalised; tm_isdst 0 takes the repeated hour at the end of
+// daylight saving as standard time, any other value as daylight time); -1
+// when it has none.  And calendar time to local broken-down time, as
+// localtime but into the caller's record; false when it has none.  The file
+// stamps of the handle layer convert through these two.
+long _LocalToTime(struct tm *tm);
+bool _TimeToLocal(long t, struct tm *out);
 
 // Writes v in decimal with at least min_digits digits ("%.Nd"); returns the
 // end of the text (not terminated).

@@ -12,10 +12,11 @@
 
 namespace {
 
-// The shipped locale files live in the runtime's share directory.
+// The shipped locale files: the build's share directory, seen from the
+// tests' working directory (or VXRT_SHARE).
 const char *Share() {
     const char *s = getenv("VXRT_SHARE");
-    return s ? s : ".";
+    return s ? s : "../share/vxrt";
 }
 
 void Join(char *out, const char *dir, const char *name) {
@@ -45,14 +46,18 @@ void WriteFile(const char *path, const unsigned char *data, unsigned long n) {
     HostClose(h);
 }
 
-// DPATH names the scratch directory, where the tests put their own files.
-void UseScratchPath() {
-    static char env[600];
+// DPATH names the scratch directory, where the tests put their own files,
+// then the share directory.
+void UsePath(bool scratch = false) {
+    static char env[1200];
     strcpy(env, "DPATH=");
-    strcat(env, vxh::ScratchDir());
+    if (scratch) {
+        strcat(env, vxh::ScratchDir());
+        strcat(env, ";");
+    }
+    strcat(env, Share());
     _putenv(env);
 }
-
 
 struct tm Jan5() {
     struct tm t = {3, 7, 10, 5, 0, 95, 4, 4, 0};
@@ -62,6 +67,7 @@ struct tm Jan5() {
 } // namespace
 
 TEST(starts_in_c_and_refuses_what_it_cannot_load) {
+    UsePath();
     EXPECT_STREQ(setlocale(LC_ALL, nullptr), "C");
     EXPECT_STREQ(localeconv()->decimal_point, ".");
     EXPECT_STREQ(localeconv()->thousands_sep, "");
@@ -159,7 +165,7 @@ TEST(long_names_keep_four_characters) {
     EXPECT_TRUE(n > 72);
     Join(to, vxh::ScratchDir(), "ORVCLONG.CLD");
     WriteFile(to, data, n);
-    UseScratchPath();
+    UsePath(true);
     EXPECT_STREQ(setlocale(LC_ALL, "LONGNAME"), "LONG");
     EXPECT_STREQ(localeconv()->decimal_point, ",");
     EXPECT_STREQ(setlocale(LC_MONETARY, "LONGER"), "LONG");
@@ -291,7 +297,7 @@ TEST(damaged_files_are_refused) {
     unsigned long n = ReadFile(path, good, sizeof good);
     EXPECT_TRUE(n > 72);
     if (n <= 72) return;
-    UseScratchPath();
+    UsePath(true);
     Join(path, vxh::ScratchDir(), "ORVCBAD.CLD");
     auto word = [&](unsigned long off) {
         unsigned long v;

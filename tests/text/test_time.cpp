@@ -250,17 +250,23 @@ TEST(clock_time_is_utc) {
     EXPECT_EQ(difftime(0x7FFFFFFF, -1), (double)(long)0x80000000u);
 }
 
-TEST(file_stamps) {
+TEST(local_time_conversions) {
     SetTz("");
-    struct tm t = Make(1999, 7, 4, 13, 45, 30);
-    time_t v = mktime(&t);
-    unsigned short date, tm_word;
-    EXPECT_TRUE(_TimeToStamp(v, &date, &tm_word));
-    EXPECT_EQ((unsigned)date, 4u | 7u << 5 | 19u << 9);
-    EXPECT_EQ((unsigned)tm_word, 15u | 45u << 5 | 13u << 11);
-    EXPECT_EQ(_StampToTime(date, tm_word), v);
-    EXPECT_FALSE(_TimeToStamp(Utc(1979, 6, 1, 0, 0, 0), &date, &tm_word));
-    EXPECT_EQ((unsigned)date, 0u);
+    struct tm t = Make(1999, 7, 4, 13, 45, 30, -1);
+    long v = _LocalToTime(&t);
+    EXPECT_EQ(v, Utc(1999, 7, 4, 17, 45, 30));
+    struct tm back;
+    EXPECT_TRUE(_TimeToLocal(v, &back));
+    EXPECT_TRUE(SameDate(&back, 1999, 7, 4, 13, 45, 30));
+    EXPECT_EQ(back.tm_isdst, 2);
+    // the shared localtime result is left alone
+    time_t z = 100000;
+    struct tm *shared = localtime(&z);
+    EXPECT_TRUE(_TimeToLocal(v, &back));
+    EXPECT_EQ(shared->tm_year, 70);
+    EXPECT_FALSE(_TimeToLocal(-1, &back));
+    t = Make(1960, 1, 1, 0, 0, 0);
+    EXPECT_EQ(_LocalToTime(&t), -1L);
 }
 
 TEST(asctime_text) {
@@ -365,6 +371,11 @@ TEST(strftime_double_byte_text) {
     memcpy(saved, r, 6);
     static const unsigned char sjis[] = {0x81, 0x9F, 0xE0, 0xFC, 0, 0};
     memcpy(r, sjis, 6);
+    const char *share = getenv("VXRT_SHARE");
+    static char dpath[600];
+    strcpy(dpath, "DPATH=");
+    strcat(dpath, share ? share : "../share/vxrt");
+    _putenv(dpath);
     EXPECT_STREQ(setlocale(LC_ALL, "JA"), "JA");
     struct tm t = Make(1995, 1, 5, 10, 7, 3);
     t.tm_wday = 4;
