@@ -250,6 +250,45 @@ TEST(clock_time_is_utc) {
     EXPECT_EQ(difftime(0x7FFFFFFF, -1), (double)(long)0x80000000u);
 }
 
+// A rule whose daylight time ends right now: time() is the clock's UTC in
+// both passes of the repeated interval (the host's offset tells them apart).
+TEST(time_in_the_repeated_interval) {
+    long utc;
+    unsigned long ms;
+    HostGetUtcTime(&utc, &ms);
+    time_t u = utc;
+    struct tm g = *gmtime(&u);
+    long T = g.tm_hour * 3600L + g.tm_min * 60L + g.tm_sec;
+    int start_month = (g.tm_mon + 6) % 12 + 1;
+    for (int pass = 0; pass < 2; ++pass) {
+        CASE(pass ? "first pass (daylight)" : "second pass (standard)", pass);
+        // shift 600: the interval is [end - 600, end) of standard time
+        long end = pass ? T + 900 : T + 300;
+        char rule[128], *p = rule;
+        const char *head = "UTC0XDT,";
+        while (*head) *p++ = *head++;
+        long fields[9] = {start_month, 0, 1, 0, g.tm_mon + 1L, 0, g.tm_mday, end, 600};
+        for (int i = 0; i < 9; ++i) {
+            if (i) *p++ = ',';
+            p = _TimeDigits(p, fields[i], 1);
+        }
+        *p = 0;
+        SetTz(rule);
+        EXPECT_EQ(_LocaleTz->end_time, end);
+        long before, after;
+        HostGetUtcTime(&before, &ms);
+        time_t now = time(nullptr);
+        HostGetUtcTime(&after, &ms);
+        EXPECT_TRUE(now >= before && now <= after + 1);
+        struct tm *l = localtime(&now);
+        EXPECT_EQ(l->tm_isdst, pass ? 2 : 0);
+    }
+    // an empty TZ keeps the rule; the category gives back the built-in one
+    SetTz("");
+    setlocale(LC_TIMEZONE, "C");
+    EXPECT_EQ(_LocaleTz->shift, 3600L);
+}
+
 TEST(local_time_conversions) {
     SetTz("");
     struct tm t = Make(1999, 7, 4, 13, 45, 30, -1);
