@@ -149,6 +149,8 @@ TEST(names_lists_and_the_all_query) {
         EXPECT_STREQ(setlocale(LC_ALL, nullptr), "DE,DE,C,DE,DE,C");
     }
     CASE("", -1);
+    // the returned string itself may be passed back
+    EXPECT_STREQ(setlocale(LC_ALL, setlocale(LC_ALL, nullptr)), "DE,DE,C,DE,DE,C");
     EXPECT_TRUE(setlocale(LC_TIME, "C,C,C,C,C") == nullptr);
     // a failed load in a list leaves everything as it was
     EXPECT_TRUE(setlocale(LC_ALL, "C,C,C,C,C,NONE") == nullptr);
