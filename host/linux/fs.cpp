@@ -153,7 +153,7 @@ APIRET Unlink(const char *path) {
     if (lx::failed(r)) return NotFound(r);
     if (IsDir(st)) return HOSTERR_ACCESS_DENIED;
     if ((st.st_mode & lx::S_IFMT) == lx::S_IFREG) {
-        if (ShareIsOpen(st)) return HOSTERR_SHARING_VIOLATION;
+        if (ShareIsOpen(st) || ShareLockedElsewhere(p)) return HOSTERR_SHARING_VIOLATION;
         if (!(st.st_mode & 0200)) return HOSTERR_ACCESS_DENIED;   // read-only
     }
     return Result(lx::sys1(lx::NR_unlink, (long)p));
@@ -285,7 +285,8 @@ APIRET HostMove(const char *old_path, const char *new_path) {
         rc = MapPath(new_path, to, sizeof to, kMapExact);
         if (rc) return rc;
     }
-    if ((st.st_mode & lx::S_IFMT) == lx::S_IFREG && ShareIsOpen(st)) return HOSTERR_SHARING_VIOLATION;
+    if ((st.st_mode & lx::S_IFMT) == lx::S_IFREG && (ShareIsOpen(st) || ShareLockedElsewhere(from)))
+        return HOSTERR_SHARING_VIOLATION;
     r = lx::sys5(NR_renameat2_, kAtFdCwd, (long)from, kAtFdCwd, (long)to, 1);   // RENAME_NOREPLACE
     if (r == -38 /* ENOSYS */ || r == -lx::EINVAL) r = lx::sys2(lx::NR_rename, (long)from, (long)to);
     if (r == -lx::EEXIST || r == -lx::ENOTEMPTY) return HOSTERR_ACCESS_DENIED;
