@@ -297,8 +297,8 @@ APIRET MapPath(const char *in, char *out, unsigned long outlen, unsigned flags) 
     }
     if (o.over) return HOSTERR_FILENAME_EXCED_RANGE;
     o.End();
-    if (Exists(out)) return 0;
     bool fold = g_drv.fold && !(flags & kMapExact);
+    if ((!fold && !(flags & kMapExe)) || Exists(out)) return 0;
     if (fold) Fold(out, outlen);
     if ((flags & kMapExe) && !Exists(out) && EndsExe(out, o.n)) {
         char save = out[o.n - 4];
