@@ -157,9 +157,11 @@ APIRET HostSetDefaultDrive(unsigned long drive);
 enum { HOST_SEARCH_PATH = 0, HOST_SEARCH_CUR_DIRECTORY = 1, HOST_SEARCH_ENVIRONMENT = 2,
        HOST_SEARCH_IGNORENETERRS = 4 };
 // Looks for name in the directories of path_ref (a list separated by ";" or,
-// with HOST_SEARCH_ENVIRONMENT, the name of an environment variable holding
-// one), in the current directory first with HOST_SEARCH_CUR_DIRECTORY.  The
-// full name found goes to buf.
+// with HOST_SEARCH_ENVIRONMENT, the name of a variable of the process's
+// environment block as it was at start), in the current directory first with
+// HOST_SEARCH_CUR_DIRECTORY.  The full name found ("C:\dir\name", the name
+// as it is on disk) goes to buf; 2 when nothing is found, 111 when buf is
+// too small.
 APIRET HostSearchPath(unsigned long control, const char *path_ref, const char *name,
                       char *buf, unsigned long len);
 
