@@ -2,8 +2,9 @@
 //
 // A drive letter names a directory: C: is "/" unless VXRT_DRIVE_C says
 // otherwise, and VXRT_DRIVE_x=dir maps drive x.  The current drive is
-// VXRT_CURDRIVE, else the drive whose root holds the working directory
-// (longest root first), else C.  Backslash and slash both separate
+// VXRT_CURDRIVE (whose root becomes the working directory unless that lies
+// on the drive already), else the drive whose root holds the working
+// directory (longest root first), else C.  Backslash and slash both separate
 // components; names handed back use "\" after the drive.  The current drive's
 // current directory is the process's working directory; every other drive
 // keeps its own, starting at its root.
@@ -78,7 +79,11 @@ void Init() {
     const char *cd = Setting("VXRT_CURDRIVE");
     char cwd[kMaxPath];
     if (cd && Letter(cd[0]) && g_drv.root[DriveIndex(cd[0])]) {
-        g_drv.current = DriveIndex(cd[0]);
+        // A working directory outside the chosen drive starts at its root.
+        int d = DriveIndex(cd[0]);
+        g_drv.current = d;
+        if (Cwd(cwd, sizeof cwd) || !Under(cwd, g_drv.root[d], g_drv.root_len[d]))
+            lx::sys1(lx::NR_chdir, (long)g_drv.root[d]);
     } else if (!Cwd(cwd, sizeof cwd)) {
         int d = DriveOf(cwd);
         if (d >= 0) g_drv.current = d;
