@@ -33,6 +33,14 @@ void *realloc(void *p, size_t size);
 size_t _msize(void *p);
 int _heapmin(void);
 
+/* multibyte characters */
+extern unsigned char *_MbCurMax;
+int mblen(const char *s, size_t n);
+int mbtowc(wchar_t *wc, const char *s, size_t n);
+int wctomb(char *s, wchar_t wc);
+size_t mbstowcs(wchar_t *dst, const char *src, size_t n);
+size_t wcstombs(char *dst, const wchar_t *src, size_t n);
+
 /* path names */
 #define _MAX_PATH  260
 #define _MAX_DRIVE 3
@@ -44,14 +52,6 @@ void _splitpath(const char *path, char *drive, char *dir, char *fname, char *ext
 void _makepath(char *path, const char *drive, const char *dir, const char *fname,
                const char *ext);
 void _searchenv(const char *file, const char *var, char *result);
-
-/* multibyte characters */
-extern unsigned char *_MbCurMax;
-int mblen(const char *s, size_t n);
-int mbtowc(wchar_t *wc, const char *s, size_t n);
-int wctomb(char *s, wchar_t wc);
-size_t mbstowcs(wchar_t *dst, const char *src, size_t n);
-size_t wcstombs(char *dst, const wchar_t *src, size_t n);
 
 /* environment */
 char *getenv(const char *name);

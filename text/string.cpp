@@ -41,6 +41,12 @@ size_t Span(const char *s, const char *set, bool in_set) {
     return (size_t)((const char *)p - s);
 }
 
+// The quick test of strlen and strcpy: nonzero when one of the four words
+// may hold a zero byte, always nonzero when one does.
+inline unsigned MaybeZero4(unsigned a, unsigned b, unsigned c, unsigned d) {
+    return ((a - kOnes) | (b - kOnes) | (c - kOnes) | (d - kOnes)) & ~(a & b & c & d) & kHighs;
+}
+
 } // namespace
 
 extern "C" {
@@ -57,39 +63,42 @@ size_t strlen(const char *s) {
     for (; (unsigned long)w & 15; ++w)
         if (unsigned m = ZeroBytes(*w)) return (size_t)((const char *)w - s) + FirstMarked(m);
     for (;; w += 4) {
-        unsigned a = w[0], b = w[1], c = w[2], d = w[3];
-        if (!(((a - kOnes) | (b - kOnes) | (c - kOnes) | (d - kOnes)) & ~(a & b & c & d) & kHighs))
-            continue;
+        if (!MaybeZero4(w[0], w[1], w[2], w[3])) continue;
         for (int i = 0; i < 4; ++i)
             if (unsigned m = ZeroBytes(w[i])) return (size_t)((const char *)(w + i) - s) + FirstMarked(m);
     }
 }
 
+// Source words up to a 16-byte boundary, then 16-byte blocks; the words
+// before the terminator's word are stored whole, the rest byte by byte.
 char *strcpy(char *dst, const char *src) {
     char *d = dst;
     const char *s = src;
     for (; !Aligned(s); ++s, ++d)
         if (!(*d = *s)) return dst;
     const Word *w = (const Word *)s;
-    if (InBlock(w) && !ZeroBytes(*w)) {
-        Store(d, *w++);
-        d += 4;
+    for (; (unsigned long)w & 15; ++w, d += 4) {
+        if (ZeroBytes(*w)) goto tail;
+        Store(d, *w);
     }
-    if (!InBlock(w)) {
-        for (;; w += 2, d += 8) {
-            unsigned a = w[0], b = w[1];
-            if ((ZeroBits(a) | ZeroBits(b)) & kHighs) {
-                if (!ZeroBytes(a)) {
-                    Store(d, a);
-                    ++w;
-                    d += 4;
-                }
+    for (;; w += 4, d += 16) {
+        unsigned a = w[0], b = w[1], c = w[2], e = w[3];
+        if (MaybeZero4(a, b, c, e)) {
+            int i = 0;
+            for (; i < 4 && !ZeroBytes(w[i]); ++i) Store(d + 4 * i, w[i]);
+            if (i < 4) {
+                w += i;
+                d += 4 * i;
                 break;
             }
-            Store(d, a);
-            Store(d + 4, b);
+            continue;
         }
+        Store(d, a);
+        Store(d + 4, b);
+        Store(d + 8, c);
+        Store(d + 12, e);
     }
+tail:
     s = (const char *)w;
     while ((*d++ = *s++)) {}
     return dst;

@@ -36,19 +36,6 @@ const char kSegSignature[9] = { (char)0xFF, 'M', 'S', 'G', 'S', 'E', 'G', '3', '
 unsigned long U16(const unsigned char *p) { return (unsigned long)p[0] | (unsigned long)p[1] << 8; }
 unsigned long U32(const unsigned char *p) { return U16(p) | U16(p + 2) << 16; }
 
-// The value of an environment variable in the process block, or null.
-const char *EnvValue(const char *name) {
-    HostProcessInfo *pi;
-    HostGetInfoBlocks(nullptr, &pi);
-    if (!pi || !pi->env) return nullptr;
-    for (const char *e = pi->env; *e; e += Len(e) + 1) {
-        unsigned long i = 0;
-        while (name[i] && e[i] == name[i]) ++i;
-        if (!name[i] && e[i] == '=') return e + i + 1;
-    }
-    return nullptr;
-}
-
 // Reads exactly n bytes; false on an error or a short file.
 bool ReadAll(long fd, void *buf, unsigned long n) {
     char *p = (char *)buf;
@@ -225,7 +212,7 @@ extern "C" APIRET HostGetMessage(const void *segheader, char **inserts, unsigned
     inaccessible = rc == HOSTERR_MR_UN_ACC_MSGF;
 
     char name[kMaxPath];
-    if (const char *dpath = EnvValue("DPATH")) {
+    if (const char *dpath = hostimpl::Setting("DPATH")) {
         for (const char *p = dpath; *p;) {
             const char *q = p;
             while (*q && *q != ';') ++q;
@@ -238,7 +225,7 @@ extern "C" APIRET HostGetMessage(const void *segheader, char **inserts, unsigned
         }
     }
 
-    const char *share = EnvValue("VXRT_MSGFILE_DIR");
+    const char *share = hostimpl::Setting("VXRT_MSGFILE_DIR");
 #ifdef VXRT_SHARE_DIR
     if (!share) share = VXRT_SHARE_DIR;
 #endif

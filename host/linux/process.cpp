@@ -182,20 +182,12 @@ APIRET HostQueryDbcsEnv(unsigned long len, const HostCountryCode *, char *buf) {
     // selects the lead bytes 0x81-0x9F and 0xE0-0xFC).
     if (!buf || len < 2) return HOSTERR_BUFFER_OVERFLOW;
     for (unsigned long i = 0; i < len; ++i) buf[i] = 0;
-    HostProcessInfo *pi;
-    HostGetInfoBlocks(nullptr, &pi);
-    const char key[] = "VXRT_DBCS=";
-    for (const char *e = pi->env; *e; e += Len(e) + 1) {
-        unsigned long i = 0;
-        while (key[i] && e[i] == key[i]) ++i;
-        if (key[i]) continue;
-        const char *v = e + i;
+    if (const char *v = Setting("VXRT_DBCS")) {
         if (v[0] == '9' && v[1] == '3' && v[2] == '2' && v[3] == 0) {
             static const unsigned char k932[] = { 0x81, 0x9F, 0xE0, 0xFC, 0, 0 };
             if (len < sizeof k932) return HOSTERR_BUFFER_OVERFLOW;
             Copy(buf, k932, sizeof k932);
         }
-        break;
     }
     return 0;
 }
