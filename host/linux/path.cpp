@@ -179,6 +179,12 @@ bool Exists(const char *p) {
     return !lx::failed(lx::lstat64p(p, &st));
 }
 
+// Only a name with a letter can exist in another case.
+bool HasLetter(const char *s, unsigned long n) {
+    for (unsigned long i = 0; i < n; ++i) if (Letter(s[i])) return true;
+    return false;
+}
+
 // Rewrites path in place with each component that does not exist replaced by
 // an entry of the same name in another case, as far as such entries exist.
 void Fold(char *path, unsigned long cap) {
@@ -194,7 +200,7 @@ void Fold(char *path, unsigned long cap) {
         unsigned long start = o;
         Copy(out + o, s, n);
         out[o + n] = 0;
-        if (!(n == 1 && s[0] == '.') && !(n == 2 && s[0] == '.' && s[1] == '.') && !Exists(out)) {
+        if (HasLetter(s, n) && !Exists(out)) {
             out[start] = 0;
             char dir[kMaxPath];
             Copy(dir, out, start + 1);
