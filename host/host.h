@@ -165,7 +165,7 @@ enum { HOST_SEARCH_PATH = 0, HOST_SEARCH_CUR_DIRECTORY = 1, HOST_SEARCH_ENVIRONM
 APIRET HostSearchPath(unsigned long control, const char *path_ref, const char *name,
                       char *buf, unsigned long len);
 
-// Finding directory entries.  The last component of spec may hold the
+// Finding directory entries.  The last component of pattern may hold the
 // wildcards "*" and "?"; names match without regard to case unless
 // VXRT_CASE=exact, and a trailing ".EXE" also matches the name without it.
 // Normal files always qualify, directories only with HOST_ATTR_DIRECTORY in
@@ -180,7 +180,7 @@ typedef struct HostFindBuf {
 } HostFindBuf;
 // *hdir: HOST_HDIR_CREATE for a new search handle (returned in *hdir),
 // HOST_HDIR_SYSTEM for the one reusable handle.  level: HOST_FIL_STANDARD.
-APIRET HostFindFirst(const char *spec, HDIR *hdir, unsigned long attributes, HostFindBuf *buf,
+APIRET HostFindFirst(const char *pattern, HDIR *hdir, unsigned long attributes, HostFindBuf *buf,
                      unsigned long len, unsigned long *count, unsigned long level);
 APIRET HostFindNext(HDIR hdir, HostFindBuf *buf, unsigned long len, unsigned long *count);
 APIRET HostFindClose(HDIR hdir);

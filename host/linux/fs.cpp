@@ -294,19 +294,19 @@ APIRET HostMove(const char *old_path, const char *new_path) {
     return Result(r);
 }
 
-APIRET HostFindFirst(const char *spec, HDIR *hdir, unsigned long attributes, HostFindBuf *buf,
+APIRET HostFindFirst(const char *pattern, HDIR *hdir, unsigned long attributes, HostFindBuf *buf,
                      unsigned long len, unsigned long *count, unsigned long level) {
-    if (!spec || !hdir || !buf || len < sizeof(HostFindBuf) || level != HOST_FIL_STANDARD)
+    if (!pattern || !hdir || !buf || len < sizeof(HostFindBuf) || level != HOST_FIL_STANDARD)
         return HOSTERR_INVALID_PARAMETER;
     if (count) *count = 0;
-    unsigned long n = Len(spec), k = n;
-    while (k && !IsSep(spec[k - 1]) && !(k == 2 && spec[1] == ':')) --k;
-    const char *last = spec + k;
+    unsigned long n = Len(pattern), k = n;
+    while (k && !IsSep(pattern[k - 1]) && !(k == 2 && pattern[1] == ':')) --k;
+    const char *last = pattern + k;
     if (!*last) return HOSTERR_FILE_NOT_FOUND;
     if (!Wild(last)) {
         // One name: look it up directly.
         char p[kMaxPath];
-        APIRET rc = MapPath(spec, p, sizeof p, kMapExe);
+        APIRET rc = MapPath(pattern, p, sizeof p, kMapExe);
         if (rc) return rc;
         lx::stat64 st;
         long r = lx::stat64p(p, &st);
@@ -336,7 +336,7 @@ APIRET HostFindFirst(const char *spec, HDIR *hdir, unsigned long attributes, Hos
     if (k == 0) { dir[0] = '.'; dir[1] = 0; }
     else {
         char d[kMaxPath];
-        Copy(d, spec, k);
+        Copy(d, pattern, k);
         d[k] = 0;
         if (k == 2 && d[1] == ':') { d[2] = '.'; d[3] = 0; }
         APIRET rc = MapPath(d, dir, sizeof dir);
