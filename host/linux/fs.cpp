@@ -105,7 +105,7 @@ struct Dirent64 {
 
 // The next entry of search s that matches; 18 when there is none.
 APIRET Next(Search &s, HostFindBuf *b) {
-    bool fold = !(Setting("VXRT_CASE") && SameNameFold(Setting("VXRT_CASE"), "exact"));
+    bool fold = FoldCase();
     char buf[1024];
     for (;;) {
         // One entry at a time keeps the directory offset right for the next call.

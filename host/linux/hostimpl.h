@@ -33,6 +33,8 @@ const char *Setting(const char *name);
 enum { kMapExe = 1, kMapExact = 2 };
 APIRET MapPath(const char *in, char *out, unsigned long outlen, unsigned flags = 0);
 enum { kMaxPath = 4096 };
+// Whether names are looked up without regard to case (not VXRT_CASE=exact).
+bool FoldCase();
 // The fully qualified name "X:\dir\name" of a host path (lexical: "." and
 // ".." are resolved, nothing need exist).
 APIRET FullName(const char *in, char *out, unsigned long outlen);

@@ -277,6 +277,11 @@ const char *Setting(const char *name) {
     return nullptr;
 }
 
+bool FoldCase() {
+    Init();
+    return g_drv.fold;
+}
+
 bool SameNameFold(const char *a, const char *b) {
     while (*a && Lower(*a) == Lower(*b)) { ++a; ++b; }
     return *a == 0 && *b == 0;
