@@ -46,14 +46,14 @@ void _TimeToLocalTime(long t, _LocalTime *lt) {
     lt->second = (int)(rem % 60);
 }
 
-long _StampToTime(unsigned short date, unsigned short time, long fallback) {
+long _FileStampToTime(unsigned short date, unsigned short time, long fallback) {
     if (date == 0 && time == 0) return fallback;
     _LocalTime lt = { 1980 + (date >> 9), (date >> 5) & 15, date & 31,
                       time >> 11, (time >> 5) & 63, (time & 31) * 2 };
     return _LocalTimeToTime(&lt);
 }
 
-void _TimeToStamp(long t, unsigned short *date, unsigned short *time) {
+void _FileTimeToStamp(long t, unsigned short *date, unsigned short *time) {
     _LocalTime lt;
     _TimeToLocalTime(t, &lt);
     if (lt.year < 1980 || lt.year > 2107) { *date = 0; *time = 0; return; }
