@@ -30,7 +30,7 @@ void TableName(char *name, unsigned long pid) {
 // Commits the pages that bring entry h into the table.  h = 0 is the first
 // commit: the header and 1008 entries.
 // The table's pages are only reserved until then: nothing may be read.
-APIRET Grow(int h) {
+APIRET _HandleTableGrow(int h) {
     if (h == 0) {
         APIRET rc = HostSetMem(g_table, 4096, HOST_PAG_COMMIT | HOST_PAG_READ | HOST_PAG_WRITE);
         if (!rc) g_table->committed = (4096 - 64) / 4;
@@ -51,7 +51,7 @@ struct Guard {
     ~Guard() { HostExitCritSec(); HostExitMustComplete(&nesting); }
 };
 
-void Open() {
+void _HandleTableOpen() {
     Guard g;
     if (g_table) return;
     HostProcessInfo *pi;
@@ -65,7 +65,7 @@ void Open() {
     if (HostAllocSharedMem(&base, name, _HANDLE_TABLE_SIZE, HOST_PAG_READ | HOST_PAG_WRITE)) return;
     // A failed first commit leaves no table at all.
     g_table = (_HandleTable *)base;
-    if (Grow(0)) g_table = nullptr;
+    if (_HandleTableGrow(0)) g_table = nullptr;
 }
 
 } // namespace
@@ -73,12 +73,12 @@ void Open() {
 unsigned long *_HandleEntry(int h) {
     if (h < 0 || h > _HANDLE_MAX) return nullptr;
     if (!g_table) {
-        Open();
+        _HandleTableOpen();
         if (!g_table) return nullptr;
     }
     if ((unsigned long)h >= g_table->committed) {
         Guard g;
-        if ((unsigned long)h >= g_table->committed && Grow(h)) return nullptr;
+        if ((unsigned long)h >= g_table->committed && _HandleTableGrow(h)) return nullptr;
     }
     return &g_table->entry[h];
 }

@@ -159,16 +159,16 @@ TEST(stamp_conversion) {
     unsigned short d, tm;
     _LocalTime lt = { 1999, 12, 31, 23, 59, 58 };
     long t = _LocalTimeToTime(&lt);
-    _TimeToStamp(t, &d, &tm);
+    _FileTimeToStamp(t, &d, &tm);
     EXPECT_EQ(d, (unsigned short)(31 | (12 << 5) | (19 << 9)));
     EXPECT_EQ(tm, (unsigned short)(29 | (59 << 5) | (23 << 11)));
-    EXPECT_EQ(_StampToTime(d, tm, 7), t);
-    EXPECT_EQ(_StampToTime(0, 0, 7), 7l);
+    EXPECT_EQ(_FileStampToTime(d, tm, 7), t);
+    EXPECT_EQ(_FileStampToTime(0, 0, 7), 7l);
     _LocalTime back;
     _TimeToLocalTime(t, &back);
     EXPECT_EQ(back.year, 1999);
     EXPECT_EQ(back.second, 58);
-    _TimeToStamp(0, &d, &tm);                     // 1969/1970: before the stamps' range
+    _FileTimeToStamp(0, &d, &tm);                     // 1969/1970: before the stamps' range
     EXPECT_EQ(d, (unsigned short)0);
 }
 

@@ -3,6 +3,7 @@
 // the read-only attribute and named shared memory.
 #include "tests/lowio/fixture.h"
 #include "host/host.h"
+#include "host/linux/hostimpl.h"
 
 namespace {
 
@@ -250,6 +251,55 @@ TEST(raising_the_handle_limit) {
     vxh::Child c;
     vxh::RunChild(&c, RaiseChild);
     EXPECT_EQ(c.exit_code, 0);
+}
+
+// In a child: forget the parent's handle (as an unrelated process would not
+// know it) and open the file in the ways the parent's handle allows or not.
+struct Held { HFILE h; const char *path; };
+
+APIRET OpenAs(const char *path, unsigned long mode) {
+    HFILE h;
+    unsigned long act;
+    APIRET rc = HostOpen(path, &h, &act, 0, 0, HOST_OPEN_EXISTING_OPEN, mode, nullptr);
+    if (!rc) HostClose(h);
+    return rc;
+}
+
+void OtherProcess(void *arg) {
+    Held *held = (Held *)arg;
+    hostimpl::ShareRelease((long)held->h);
+    lx::close((long)held->h);
+    // The parent holds the file for writing, denying other writers.
+    if (OpenAs(held->path, HOST_ACCESS_WRITE | HOST_SHARE_DENYNONE) != 32) lx::exit_group(1);
+    if (OpenAs(held->path, HOST_ACCESS_READ | HOST_SHARE_DENYNONE) != 0) lx::exit_group(2);
+    if (OpenAs(held->path, HOST_ACCESS_READ | HOST_SHARE_DENYWRITE) != 32) lx::exit_group(3);
+    if (HostDelete(held->path) != 32) lx::exit_group(4);
+    lx::exit_group(0);
+}
+
+void FreeProcess(void *arg) {
+    Held *held = (Held *)arg;
+    if (OpenAs(held->path, HOST_ACCESS_WRITE | HOST_SHARE_DENYRW) != 0) lx::exit_group(1);
+    lx::exit_group(0);
+}
+
+TEST(sharing_between_processes) {
+    const char *f = fx::Path("xproc.txt");
+    fx::WriteRaw(f, "p");
+    const unsigned long modes[] = { HOST_ACCESS_WRITE, HOST_ACCESS_READWRITE };
+    for (int i = 0; i < 2; ++i) {
+        CASE("parent access", (long)modes[i]);
+        Held held = { 0, f };
+        unsigned long act;
+        EXPECT_EQ(HostOpen(f, &held.h, &act, 0, 0, HOST_OPEN_EXISTING_OPEN,
+                           modes[i] | HOST_SHARE_DENYWRITE, nullptr), 0ul);
+        vxh::Child c;
+        vxh::RunChild(&c, OtherProcess, &held);
+        EXPECT_EQ(c.exit_code, 0);
+        HostClose(held.h);
+        vxh::RunChild(&c, FreeProcess, &held);
+        EXPECT_EQ(c.exit_code, 0);
+    }
 }
 
 } // namespace

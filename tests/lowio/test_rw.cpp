@@ -127,7 +127,7 @@ TEST(text_round_trip_is_byte_exact) {
     EXPECT_MEMEQ(b, text, sizeof text - 1);
     _close(h);
     EXPECT_EQ(fx::ReadRaw(f, b, sizeof b), (long)(sizeof text - 1 + 3));
-    EXPECT_MEMEQ(b, "first\r\nsecond line\r\n\r\nlast", 27);
+    EXPECT_MEMEQ(b, "first\r\nsecond line\r\n\r\nlast", 26);
 }
 
 TEST(append_writes_at_the_end) {

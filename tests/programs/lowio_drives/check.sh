@@ -11,7 +11,8 @@ expect() {
     fi
 }
 out=$(VXRT_DRIVE_D="$work/d/" VXRT_DRIVE_E=relative "$prog") || { echo "exit $?"; exit 1; }
-want="drive: C
+want="start: elsewhere
+drive: C
 D before: D:\\
 chdir D:sub: ok
 D after: D:\\sub
@@ -33,4 +34,9 @@ expect "$out" "$want" "folding"
 rmdir "$work/d/new"
 out=$(VXRT_DRIVE_D="$work/d" VXRT_CASE=exact "$prog" | grep '^case')
 expect "$out" "case: not found" "exact"
+# Starting on drive D: its root is the working directory.
+out=$(VXRT_DRIVE_D="$work/d" VXRT_CURDRIVE=d "$prog" | grep -e '^start' -e '^drive' -e '^D before')
+expect "$out" "start: on D
+drive: ?
+D before: D:\\" "current drive"
 exit 0

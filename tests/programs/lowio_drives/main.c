@@ -22,6 +22,7 @@ int main(void) {
     struct stat st;
     int h, n;
 
+    line("start", access("sub\\Hello.txt", 0) == 0 ? "on D" : "elsewhere");
     line("drive", _getdrive() == 3 ? "C" : "?");
     line("D before", _getdcwd(4, buf, sizeof buf));
     line("chdir D:sub", chdir("D:sub") == 0 ? "ok" : "failed");
