@@ -426,8 +426,10 @@ int fgetc(FILE *f) {
     return _getcx(f);
 }
 
+// The out-of-line forms of the header's fast paths; a null stream goes to
+// the full forms, which refuse it.
 int getc(FILE *f) {
-    if (f->last_op == OP_READ && f->unget_count == 0 && f->count) {
+    if (f && f->last_op == OP_READ && f->unget_count == 0 && f->count) {
         --f->count;
         return *f->cur++;
     }
@@ -451,6 +453,7 @@ int fputc(int c, FILE *f) {
 }
 
 int putc(int c, FILE *f) {
+    if (!f) return fputc(c, f);
     f->put_char = c;
     if ((unsigned char)c != '\n' && f->last_op == OP_WRITE && f->count < f->bufsize) {
         ++f->count;
