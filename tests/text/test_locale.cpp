@@ -315,7 +315,9 @@ TEST(damaged_files_are_refused) {
     EXPECT_EQ((int)w, 256);
 
     enum { kSizeUp, kSizeDown, kSizeTiny, kTruncated, kLconvOut, kTimeOut, kTimeEntryOut, kTzOut,
-           kCtypeCrossesEnd, kMissingList, kListOut, kNoNul, kMbMax, kTzMonth, kCount };
+           kCtypeCrossesEnd, kMissingList, kListOut, kNoNul, kMbMax, kTzMonth,
+           // data on bytes that relocation or _tzset overwrite
+           kStringOnTimeSlots, kStringOnListSlots, kStringInTz, kTimeOnHeader, kCount };
     for (int k = 0; k < kCount; ++k) {
         memcpy(bad, good, n);
         unsigned long len = n;
@@ -334,6 +336,16 @@ TEST(damaged_files_are_refused) {
         case kNoNul: bad[n - 1] = 'x'; bad[n - 2] = 'x'; break;
         case kMbMax: bad[word(4)] = 3; break;
         case kTzMonth: set(tz + 8, 13); break;
+        case kStringOnTimeSlots: set(16, trec + 4); break;
+        case kStringOnListSlots: set(16 + 4 * 9, coll + 512); break;
+        case kStringInTz: set(trec + 4 * LT_AM, tz + 4); break;
+        case kTimeOnHeader:
+            // a time record that starts inside the header, its entries all
+            // strings: the header's offsets would be relocated twice
+            set(64, 60);
+            memcpy(bad + 72, good + trec + 12, 43 * 4 - 12);
+            set(60, word(trec));
+            break;
         }
         CASE("damage", k);
         WriteFile(path, bad, len);
