@@ -319,7 +319,6 @@ Loaded *Load(const char *name) {
     Loaded *l = nullptr;
     unsigned char *block = nullptr;
     unsigned long size = 0, got = 0;
-    unsigned char extra;
     int err = 0;
     if ((rc = ReadFull(h, (unsigned char *)&size, 4, &got)) != 0) goto host_fail;
     if (got < 4 || size < LF_HEADER - 4 || size > LF_MAX_SIZE) { err = EBADLOCALE; goto fail; }
@@ -328,9 +327,6 @@ Loaded *Load(const char *name) {
     if (!block || !l) { err = ENOMEM; goto fail; }
     if ((rc = ReadFull(h, block, size, &got)) != 0) goto host_fail;
     if (got < size) { err = EBADLOCALE; goto fail; }
-    // a size field smaller than the file is as wrong as a larger one
-    if ((rc = ReadFull(h, &extra, 1, &got)) != 0) goto host_fail;
-    if (got) { err = EBADLOCALE; goto fail; }
     {
         unsigned char *use = (unsigned char *)calloc(size, 1);
         if (!use) { err = ENOMEM; goto fail; }

@@ -359,6 +359,13 @@ TEST(damaged_files_are_refused) {
         EXPECT_STREQ(_LocaleTime[LT_DAY + 4], "Donnerstag");
     }
     CASE("intact", -1);
+    // bytes after the size field's count are not part of the locale
+    memcpy(bad, good, n);
+    memset(bad + n, 0x1A, 128);
+    WriteFile(path, bad, n + 128);
+    EXPECT_STREQ(setlocale(LC_ALL, "BAD"), "BAD");
+    EXPECT_STREQ(localeconv()->decimal_point, ",");
+    setlocale(LC_ALL, "C");
     WriteFile(path, good, n);
     EXPECT_STREQ(setlocale(LC_ALL, "BAD"), "BAD");
     EXPECT_STREQ(localeconv()->decimal_point, ",");
