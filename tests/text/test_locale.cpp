@@ -241,6 +241,15 @@ TEST(c_collation_is_byte_order) {
     EXPECT_TRUE(strcoll("abc", "abd") < 0);
     EXPECT_TRUE(strcoll("ab", "abc") < 0);
     EXPECT_TRUE(strcoll("\xE4", "z") > 0);        // unsigned bytes
+    // the result is the difference of the first differing weights
+    struct { const char *a, *b; int want; } rows[] = {
+        {"a", "c", -2}, {"ab", "a", 'b'}, {"", "\xFF", -255}, {"x\xFF", "x\x01", 254},
+    };
+    for (unsigned i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+        CASE(rows[i].a, (long)i);
+        EXPECT_EQ(strcoll(rows[i].a, rows[i].b), rows[i].want);
+    }
+    CASE("", -1);
     char buf[16];
     memset(buf, 'x', sizeof buf);
     EXPECT_EQ(strxfrm(buf, "hello", sizeof buf), 5u);
@@ -255,7 +264,8 @@ TEST(expansions_and_ignored_bytes) {
     EXPECT_STREQ(setlocale(LC_COLLATE, "DE"), "DE");
     EXPECT_EQ(strcoll("M\xFCller", "Mueller"), 0);
     EXPECT_EQ(strcoll("\xC4rger", "Aerger"), 0);
-    EXPECT_TRUE(strcoll("\xE4", "af") < 0);       // sorts as "ae"
+    EXPECT_EQ(strcoll("\xE4", "af"), 'e' - 'f');   // sorts as "ae"
+    EXPECT_EQ(strcoll("a\xAD" "b", "ac"), 'b' - 'c');
     EXPECT_TRUE(strcoll("\xE4", "ad") > 0);
     EXPECT_EQ(strcoll("Bus\xADhalt", "Bushalt"), 0);   // soft hyphen ignored
     char buf[32];
