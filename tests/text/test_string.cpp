@@ -259,6 +259,9 @@ TEST(strings_ending_before_an_unmapped_page_do_not_fault) {
         EXPECT_TRUE(LIB(strchr)(s, 0) == s + n);
         EXPECT_TRUE(LIB(strrchr)(s, 'z') == nullptr);
         EXPECT_TRUE(LIB(memchr)(s, 'z', n + 1) == nullptr);
+        // A count past the terminator's page: the search stops at the byte.
+        EXPECT_TRUE(LIB(memchr)(s, 0, 1000) == s + n);
+        EXPECT_TRUE(LIB(memccpy)(out, s, 0, 1000) == out + n + 1);
         EXPECT_EQ(LIB(strspn)(s, "abcdefgh\x80"), (size_t)n);
         EXPECT_EQ(LIB(strcspn)(s, "z"), (size_t)n);
         EXPECT_TRUE(LIB(strstr)(s, "zz") == nullptr);
