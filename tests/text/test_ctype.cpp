@@ -69,9 +69,11 @@ TEST(results_are_the_masked_bits) {
     CASE(nullptr, -1);
 }
 
-TEST(macros_agree_with_functions) {
+// Every macro against its function for EOF and 0..255, on the table _ctype
+// points at now.
+void CompareMacrosWithFunctions(const char *table) {
     for (int c = -1; c < 256; ++c) {
-        CASE("character", c);
+        CASE(table, c);
         EXPECT_EQ(isalnum(c), LIB(isalnum)(c));
         EXPECT_EQ(isalpha(c), LIB(isalpha)(c));
         EXPECT_EQ(iscntrl(c), LIB(iscntrl)(c));
@@ -87,6 +89,19 @@ TEST(macros_agree_with_functions) {
         EXPECT_EQ(tolower(c), LIB(tolower)(c));
     }
     CASE(nullptr, -1);
+}
+
+TEST(macros_agree_with_functions) {
+    CompareMacrosWithFunctions("built-in");
+    // A table of arbitrary words, every class bit and mappings with the top
+    // bit set among them (sign extension of the case maps).
+    static unsigned short block[CT_BLOCK_ENTRIES];
+    unsigned s = 2024;
+    for (unsigned short &e : block) e = (unsigned short)((s = s * 1103515245u + 12345u) >> 12);
+    unsigned short *saved = _ctype;
+    _ctype = block + 1;
+    CompareMacrosWithFunctions("arbitrary");
+    _ctype = saved;
     int i = 'a';
     EXPECT_EQ(toupper(i++), 'A');     // the argument is evaluated once
     EXPECT_EQ(i, 'b');
