@@ -102,6 +102,26 @@ TEST(macros_agree_with_functions) {
     _ctype = block + 1;
     CompareMacrosWithFunctions("arbitrary");
     _ctype = saved;
+    // Plain char arguments, as in isspace(*p): they build without warnings
+    // and agree with the functions.
+    static const char text[] = " \taZ9~\x7f";
+    for (const char *p = text; *p; ++p) {
+        CASE("char", *p);
+        EXPECT_EQ(isalnum(*p), LIB(isalnum)(*p));
+        EXPECT_EQ(isalpha(*p), LIB(isalpha)(*p));
+        EXPECT_EQ(iscntrl(*p), LIB(iscntrl)(*p));
+        EXPECT_EQ(isdigit(*p), LIB(isdigit)(*p));
+        EXPECT_EQ(isgraph(*p), LIB(isgraph)(*p));
+        EXPECT_EQ(islower(*p), LIB(islower)(*p));
+        EXPECT_EQ(isprint(*p), LIB(isprint)(*p));
+        EXPECT_EQ(ispunct(*p), LIB(ispunct)(*p));
+        EXPECT_EQ(isspace(*p), LIB(isspace)(*p));
+        EXPECT_EQ(isupper(*p), LIB(isupper)(*p));
+        EXPECT_EQ(isxdigit(*p), LIB(isxdigit)(*p));
+        EXPECT_EQ(toupper(*p), LIB(toupper)(*p));
+        EXPECT_EQ(tolower(*p), LIB(tolower)(*p));
+    }
+    CASE(nullptr, -1);
     int i = 'a';
     EXPECT_EQ(toupper(i++), 'A');     // the argument is evaluated once
     EXPECT_EQ(i, 'b');
