@@ -63,6 +63,17 @@ void setbuf(FILE *stream, char *buf);
 int _fileno(FILE *stream);
 
 void perror(const char *s);
+
+/* formatted input */
+int scanf(const char *format, ...);
+int _scanfieee(const char *format, ...);
+int _scanf_ansi(const char *format, ...);
+int fscanf(FILE *stream, const char *format, ...);
+int _fscanfieee(FILE *stream, const char *format, ...);
+int _fscanf_ansi(FILE *stream, const char *format, ...);
+int sscanf(const char *s, const char *format, ...);
+int _sscanfieee(const char *s, const char *format, ...);
+int _sscanf_ansi(const char *s, const char *format, ...);
 _VX_END
 
 #ifdef _VX_LEGACY_NAMES

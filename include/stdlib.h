@@ -44,6 +44,18 @@ size_t wcstombs(char *dst, const wchar_t *src, size_t n);
 /* environment */
 char *getenv(const char *name);
 int _putenv(char *string);
+
+/* text to number */
+double strtod(const char *s, char **end);
+double _strtodieee(const char *s, char **end);
+double atof(const char *s);
+double _atofieee(const char *s);
+long double strtold(const char *s, char **end);
+long double _atold(const char *s);
+long strtol(const char *s, char **end, int base);
+unsigned long strtoul(const char *s, char **end, int base);
+int atoi(const char *s);
+long atol(const char *s);
 _VX_END
 
 #ifdef _VX_LEGACY_NAMES

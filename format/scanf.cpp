@@ -1,0 +1,87 @@
+// The scanf family: each entry hands its source, format and the pointers
+// after the format to __goscan.  The plain forms are the _ansi forms: gcc
+// passes every variadic argument in memory.
+#include "format/scan.h"
+#include "stdio/stream.h"
+
+namespace {
+inline int Scan(int type, void *source, const char *format, va_list ap, int ieee) {
+    return __goscan(type, source, format, ap, ieee);
+}
+} // namespace
+
+extern "C" {
+
+int _scanfieee(const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    int r = Scan(SCAN_STREAM, stdin, format, ap, 1);
+    va_end(ap);
+    return r;
+}
+
+int _scanf_ansi(const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    int r = Scan(SCAN_STREAM, stdin, format, ap, 0);
+    va_end(ap);
+    return r;
+}
+
+int scanf(const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    int r = Scan(SCAN_STREAM, stdin, format, ap, 0);
+    va_end(ap);
+    return r;
+}
+
+int _fscanfieee(FILE *stream, const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    int r = Scan(SCAN_STREAM, stream, format, ap, 1);
+    va_end(ap);
+    return r;
+}
+
+int _fscanf_ansi(FILE *stream, const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    int r = Scan(SCAN_STREAM, stream, format, ap, 0);
+    va_end(ap);
+    return r;
+}
+
+int fscanf(FILE *stream, const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    int r = Scan(SCAN_STREAM, stream, format, ap, 0);
+    va_end(ap);
+    return r;
+}
+
+int _sscanfieee(const char *s, const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    int r = Scan(SCAN_STRING, (void *)s, format, ap, 1);
+    va_end(ap);
+    return r;
+}
+
+int _sscanf_ansi(const char *s, const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    int r = Scan(SCAN_STRING, (void *)s, format, ap, 0);
+    va_end(ap);
+    return r;
+}
+
+int sscanf(const char *s, const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    int r = Scan(SCAN_STRING, (void *)s, format, ap, 0);
+    va_end(ap);
+    return r;
+}
+
+}
