@@ -49,10 +49,25 @@ char _DecimalPoint();
 // Source types of __goscan.
 enum { SCAN_STRING = 0, SCAN_STREAM = 1, SCAN_CONSOLE = 2 };
 
+// The engine's view of a source: a NUL-terminated string read in place
+// (get null), or a reader and a pusher-back over an object.
+struct _ScanSource {
+    const unsigned char *text;
+    int (*get)(void *object);
+    void (*unget)(int c, void *object);
+    void *object;
+};
+
+// The engine over a source; 0 for a null format.
+int _GoScan(_ScanSource *source, const char *format, va_list args, int ieee);
+// The engine over a string; -1 for a null string.
+int _ScanString(const char *text, const char *format, va_list args, int ieee);
+
 extern "C" {
-// The formatted input engine: reads from the source under control of the
-// format and stores through the pointers of args.  The number of assigned
-// directives, or -1 for end of input before the first assignment.
+// The exported engine: source type SCAN_..., the string or the stream (not
+// used for the console), the format, the pointers after it, and ieee.  The
+// number of assigned directives, or -1 for end of input before the first
+// assignment.
 int __goscan(int type, void *source, const char *format, va_list args, int ieee);
 }
 

@@ -1,14 +1,9 @@
-// The formatted input engine __goscan: one walk over the format, reading a
-// string, a stream or the console through "read one character" and "push
-// one character back", and storing through the pointers of the argument list.
+// The formatted input engine: one walk over the format, reading its source
+// through "read one character" and "push one character back", and storing
+// through the pointers of the argument list.
 #include "format/scan.h"
 #include "format/scan_chars.h"
-#include "stdio/stream.h"
 #include <stdlib.h>
-
-// The console's readers are linked only by programs that use the console.
-extern "C" int _getche(void) __attribute__((weak));
-extern "C" int _ungetch(int c) __attribute__((weak));
 
 namespace {
 
@@ -31,32 +26,22 @@ struct Directive {
 
 class Scanner {
 public:
-    Scanner(int type, void *source, va_list args, bool ieee)
-        : type_(type), str_((const unsigned char *)source), file_((FILE *)source),
-          args_(args), ieee_(ieee) {}
+    Scanner(_ScanSource *src, va_list args, bool ieee) : src_(src), args_(args), ieee_(ieee) {}
 
     int Run(const unsigned char *format);
 
 private:
-    // The source's two operations.  The end of input is -1.
+    // The source's two operations.  The end of input is -1; pushing back
+    // the end mark does nothing.
     int Get() {
-        switch (type_) {
-        case SCAN_STRING:
-            if (!*str_) return -1;
-            return *str_++;
-        case SCAN_STREAM:
-            return _getcx(file_);
-        default:
-            return _getche ? _getche() : -1;
-        }
+        if (src_->get) return src_->get(src_->object);
+        if (!*src_->text) return -1;
+        return *src_->text++;
     }
     void Unget(int c) {
         if (c < 0) return;
-        switch (type_) {
-        case SCAN_STRING: --str_; break;
-        case SCAN_STREAM: _UngetByte(c, file_); break;
-        default: if (_ungetch) _ungetch(c); break;
-        }
+        if (src_->unget) src_->unget(c, src_->object);
+        else --src_->text;
     }
 
     // Reads past white space; the first other character (or -1) is left in
@@ -84,9 +69,7 @@ private:
     int WideString(Directive &d, wchar_t *dst);
     int WideChars(Directive &d, wchar_t *dst);
 
-    int type_;
-    const unsigned char *str_;
-    FILE *file_;
+    _ScanSource *src_;
     va_list args_;
     bool ieee_;
     int total_ = 0;
@@ -541,9 +524,15 @@ int Scanner::WideChars(Directive &d, wchar_t *dst) {
 
 } // namespace
 
-extern "C" int __goscan(int type, void *source, const char *format, va_list args, int ieee) {
+int _GoScan(_ScanSource *source, const char *format, va_list args, int ieee) {
     if (!format) return 0;
-    if (type != SCAN_CONSOLE && !source) return -1;
-    Scanner s(type, source, args, ieee != 0);
+    Scanner s(source, args, ieee != 0);
     return s.Run((const unsigned char *)format);
+}
+
+int _ScanString(const char *text, const char *format, va_list args, int ieee) {
+    if (!format) return 0;
+    if (!text) return -1;
+    _ScanSource src = {(const unsigned char *)text, nullptr, nullptr, nullptr};
+    return _GoScan(&src, format, args, ieee);
 }

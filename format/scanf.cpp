@@ -1,11 +1,11 @@
-// The scanf family: each entry hands its source, format and the pointers
-// after the format to __goscan.  The plain forms are the _ansi forms: gcc
+// scanf and fscanf: each entry hands its stream, format and the pointers
+// after the format to the engine.  The plain forms are the _ansi forms: gcc
 // passes every variadic argument in memory.
 #include "format/scan.h"
 #include "stdio/stream.h"
 
 namespace {
-inline int Scan(int type, void *source, const char *format, va_list ap, int ieee) {
+inline int Scan(int type, FILE *source, const char *format, va_list ap, int ieee) {
     return __goscan(type, source, format, ap, ieee);
 }
 } // namespace
@@ -56,30 +56,6 @@ int fscanf(FILE *stream, const char *format, ...) {
     va_list ap;
     va_start(ap, format);
     int r = Scan(SCAN_STREAM, stream, format, ap, 0);
-    va_end(ap);
-    return r;
-}
-
-int _sscanfieee(const char *s, const char *format, ...) {
-    va_list ap;
-    va_start(ap, format);
-    int r = Scan(SCAN_STRING, (void *)s, format, ap, 1);
-    va_end(ap);
-    return r;
-}
-
-int _sscanf_ansi(const char *s, const char *format, ...) {
-    va_list ap;
-    va_start(ap, format);
-    int r = Scan(SCAN_STRING, (void *)s, format, ap, 0);
-    va_end(ap);
-    return r;
-}
-
-int sscanf(const char *s, const char *format, ...) {
-    va_list ap;
-    va_start(ap, format);
-    int r = Scan(SCAN_STRING, (void *)s, format, ap, 0);
     va_end(ap);
     return r;
 }
