@@ -347,10 +347,9 @@ int Scanner::Floating(Directive &d, void *dst) {
     if (!seen || (in_exp && !exp_digits))
         return (c == -1 && count == spaces) ? ITEM_INPUT : ITEM_MATCH;
     buf[n] = 0;
-    if (dst) {
-        if (d.size == 'L') StoreFloat(dst, 'L', strtold(buf, nullptr));
-        else StoreFloat(dst, d.size, _strtodieee(buf, nullptr));
-    }
+    // Converted even without a destination: a field out of range sets errno.
+    if (d.size == 'L') StoreFloat(dst, 'L', strtold(buf, nullptr));
+    else StoreFloat(dst, d.size, _strtodieee(buf, nullptr));
     return count;
 }
 
