@@ -5,7 +5,7 @@ set(VXRT_CXX_FLAGS -std=c++17 -fno-exceptions -fno-rtti -fno-threadsafe-statics
     -fno-use-cxa-atexit)
 
 function(vxrt_library_flags tgt)
-  target_compile_options(${tgt} PRIVATE ${VXRT_COMMON_FLAGS} -O2 -ffreestanding -fno-builtin -nostdinc
+  target_compile_options(${tgt} PRIVATE ${VXRT_COMMON_FLAGS} -O2 -fno-reorder-functions -ffreestanding -fno-builtin -nostdinc
     $<$<COMPILE_LANGUAGE:CXX>:${VXRT_CXX_FLAGS}>)
   target_include_directories(${tgt} PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR})
 endfunction()

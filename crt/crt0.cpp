@@ -9,6 +9,9 @@
 extern "C" {
 int main(int, char **, char **);
 unsigned long _LibInitTerm(unsigned long module, unsigned long flag);
+unsigned long _EXE_Exception(HostExceptionReport *, HostExceptionRegistration *, HostContext *, void *);
+unsigned long _exception_procinit(int (*math_error_routine)(void *));
+int _matherr(void *);
 void exit(int) __attribute__((noreturn));
 // Runs the destructors registered by the program; 0 when the process ends
 // abnormally and no clean-up may run.
@@ -60,6 +63,12 @@ void __vx_crt_start(unsigned long *sp) {
     if (!_LibInitTerm(0, 0)) HostExit(HOST_EXIT_PROCESS, 255);   // the load is refused
     HostAtProcessEnd(LibraryEnd);
     HostAtProcessEnd(ProgramEnd);
+
+    // The program's own exception handler: host exceptions in its code become
+    // C signals.  It stays linked until the process ends.
+    HostExceptionRegistration reg = { nullptr, _EXE_Exception };
+    HostSetExceptionHandler(&reg);
+    _exception_procinit(_matherr);
 
     if (__preinit_array_start)
         for (InitFn *f = __preinit_array_start; f != __preinit_array_end; ++f) (*f)(argc, argv, envp);

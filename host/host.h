@@ -40,6 +40,7 @@ enum {
     HOSTERR_OPEN_FAILED        = 110,
     HOSTERR_BUFFER_OVERFLOW    = 111,
     HOSTERR_DISK_FULL          = 112,
+    HOSTERR_NO_MORE_SEARCH_HANDLES = 113,
     HOSTERR_INVALID_TARGET_HANDLE = 114,
     HOSTERR_INVALID_NAME       = 123,
     HOSTERR_WAIT_NO_CHILDREN   = 128,
@@ -49,6 +50,7 @@ enum {
     HOSTERR_NO_CHILD_PROCESS   = 184,
     HOSTERR_INVALID_EXE        = 191,
     HOSTERR_EXE_MARKED_INVALID = 192,
+    HOSTERR_ALREADY_EXISTS     = 183,
     HOSTERR_FILENAME_EXCED_RANGE = 206,
     HOSTERR_TIMEOUT            = 640,
     // the message service
@@ -126,14 +128,22 @@ APIRET HostRaiseHandleLimit(long delta, unsigned long *new_max);
 APIRET HostFlushHandle(HFILE h);
 
 // ---- paths and directories ---------------------------------------------
+// Names: "X:" names drive X (C: is "/" unless configured, VXRT_DRIVE_x=dir
+// maps a drive), "\" and "/" both separate; names handed back use "\" after
+// the drive.  An existing name is found in any case unless VXRT_CASE=exact.
+// Missing files give 2 (110 from HostOpen), a missing directory 3.
 // Level HOST_FIL_STANDARD: a HostFileStatus; level HOST_FIL_QUERYFULLNAME:
 // the fully qualified name ("C:\dir\name") into buf.
 APIRET HostQueryPathInfo(const char *path, unsigned long level, void *buf, unsigned long len);
 APIRET HostSetPathInfo(const char *path, unsigned long level, void *buf, unsigned long len,
                        unsigned long options);
+// A file open on a handle of the process gives 32; a read-only file or a
+// directory 5.
 APIRET HostDelete(const char *path);
 // Deletes without keeping a recoverable copy.
 APIRET HostForceDelete(const char *path);
+// An existing new_path gives 5; a file open on a handle of the process 32;
+// another drive or file system 17.
 APIRET HostMove(const char *old_path, const char *new_path);
 APIRET HostCreateDir(const char *path, void *ea);
 APIRET HostDeleteDir(const char *path);
@@ -153,6 +163,26 @@ enum { HOST_SEARCH_PATH = 0, HOST_SEARCH_CUR_DIRECTORY = 1, HOST_SEARCH_ENVIRONM
 APIRET HostSearchPath(unsigned long control, const char *path_ref, const char *name,
                       char *buf, unsigned long len);
 
+// Finding directory entries.  The last component of spec may hold the
+// wildcards "*" and "?"; names match without regard to case unless
+// VXRT_CASE=exact, and a trailing ".EXE" also matches the name without it.
+// Normal files always qualify, directories only with HOST_ATTR_DIRECTORY in
+// attributes.  One entry per call (*count = 1).  18 when nothing (more)
+// matches, 3 when the directory is missing.
+typedef unsigned long HDIR;
+enum { HOST_HDIR_SYSTEM = 1, HOST_HDIR_CREATE = 0xFFFFFFFF };
+typedef struct HostFindBuf {
+    HostFileStatus status;
+    unsigned char  name_len;
+    char           name[256];     // the entry's own name, NUL-terminated
+} HostFindBuf;
+// *hdir: HOST_HDIR_CREATE for a new search handle (returned in *hdir),
+// HOST_HDIR_SYSTEM for the one reusable handle.  level: HOST_FIL_STANDARD.
+APIRET HostFindFirst(const char *spec, HDIR *hdir, unsigned long attributes, HostFindBuf *buf,
+                     unsigned long len, unsigned long *count, unsigned long level);
+APIRET HostFindNext(HDIR hdir, HostFindBuf *buf, unsigned long len, unsigned long *count);
+APIRET HostFindClose(HDIR hdir);
+
 // ---- memory ----------------------------------------------------------
 enum {
     HOST_PAG_READ     = 0x0001,
@@ -170,6 +200,24 @@ APIRET HostAllocMem(void **base, unsigned long size, unsigned long flags);
 APIRET HostSetMem(void *base, unsigned long size, unsigned long flags);
 // Gives back a whole block that HostAllocMem returned.
 APIRET HostFreeMem(void *base);
+
+// Named shared memory: a block of pages known by a name (compared without
+// regard to case).  On Linux the names are private to the process: no other
+// process can open them.  flags as for HostAllocMem (commit or only reserve).
+// 183 when the name is taken.
+APIRET HostAllocSharedMem(void **base, const char *name, unsigned long size, unsigned long flags);
+// The block of that name, or 2 when there is none.
+APIRET HostGetNamedSharedMem(void **base, const char *name, unsigned long flags);
+APIRET HostFreeSharedMem(void *base);
+
+// ---- synchronisation ---------------------------------------------------
+// Suspend and resume the process's other threads (nesting).
+APIRET HostEnterCritSec(void);
+APIRET HostExitCritSec(void);
+// Hold back and release asynchronous signals (nesting; *nesting gets the
+// new depth).
+APIRET HostEnterMustComplete(unsigned long *nesting);
+APIRET HostExitMustComplete(unsigned long *nesting);
 
 // ---- process ---------------------------------------------------------
 // The process information block.  The process id is its first word; the
@@ -240,6 +288,122 @@ void HostStartProcess(int argc, char **argv, char **envp);
 // Registers a call for the host's process end (as the host calls a module's
 // entry when the process ends).  At most 8.
 int HostAtProcessEnd(void (*fn)(void));
+
+// ---- exceptions and signals --------------------------------------------
+// Report record flags.
+enum {
+    HOST_EH_NONCONTINUABLE = 0x01,
+    HOST_EH_UNWINDING      = 0x02,
+    HOST_EH_EXIT_UNWIND    = 0x04,
+    HOST_EH_NESTED_CALL    = 0x10
+};
+// Handler results.
+enum { HOST_XCPT_CONTINUE_SEARCH = 0, HOST_XCPT_CONTINUE_EXECUTION = 0xFFFFFFFFul };
+// Exception codes the host raises.
+enum : unsigned long {
+    HOST_XCPT_GUARD_PAGE            = 0x80000001ul,
+    HOST_XCPT_UNABLE_TO_GROW_STACK  = 0x80010001ul,
+    HOST_XCPT_ACCESS_VIOLATION      = 0xC0000005ul,
+    HOST_XCPT_IN_PAGE_ERROR         = 0xC0000006ul,
+    HOST_XCPT_ILLEGAL_INSTRUCTION   = 0xC000001Cul,
+    HOST_XCPT_INVALID_LOCK_SEQUENCE = 0xC000001Dul,
+    HOST_XCPT_NONCONTINUABLE        = 0xC0000024ul,
+    HOST_XCPT_INVALID_DISPOSITION   = 0xC0000025ul,
+    HOST_XCPT_BAD_STACK             = 0xC0000027ul,
+    HOST_XCPT_INVALID_UNWIND_TARGET = 0xC0000028ul,
+    HOST_XCPT_ARRAY_BOUNDS_EXCEEDED = 0xC0000093ul,
+    HOST_XCPT_FLOAT_DENORMAL        = 0xC0000094ul,
+    HOST_XCPT_FLOAT_DIVIDE_BY_ZERO  = 0xC0000095ul,
+    HOST_XCPT_FLOAT_INEXACT_RESULT  = 0xC0000096ul,
+    HOST_XCPT_FLOAT_INVALID         = 0xC0000097ul,
+    HOST_XCPT_FLOAT_OVERFLOW        = 0xC0000098ul,
+    HOST_XCPT_FLOAT_STACK_CHECK     = 0xC0000099ul,
+    HOST_XCPT_FLOAT_UNDERFLOW       = 0xC000009Aul,
+    HOST_XCPT_INTEGER_DIVIDE_BY_ZERO = 0xC000009Bul,
+    HOST_XCPT_INTEGER_OVERFLOW      = 0xC000009Cul,
+    HOST_XCPT_PRIVILEGED_INSTRUCTION = 0xC000009Dul,
+    HOST_XCPT_DATATYPE_MISALIGNMENT = 0xC000009Eul,
+    HOST_XCPT_BREAKPOINT            = 0xC000009Ful,
+    HOST_XCPT_SINGLE_STEP           = 0xC00000A0ul,
+    HOST_XCPT_PROCESS_TERMINATE     = 0xC0010001ul,
+    HOST_XCPT_ASYNC_PROCESS_TERMINATE = 0xC0010002ul,
+    HOST_XCPT_SIGNAL                = 0xC0010003ul
+};
+// Kinds of a HOST_XCPT_SIGNAL (its first parameter).
+enum { HOST_SIG_INTR = 1, HOST_SIG_KILLPROC = 3, HOST_SIG_BREAK = 4 };
+
+typedef struct HostExceptionReport {
+    unsigned long code;
+    unsigned long flags;
+    struct HostExceptionReport *nested;
+    void         *address;
+    unsigned long param_count;
+    unsigned long params[4];
+} HostExceptionReport;
+
+// Context record flags.
+enum { HOST_CONTEXT_CONTROL = 0x1, HOST_CONTEXT_INTEGER = 0x2, HOST_CONTEXT_SEGMENTS = 0x4,
+       HOST_CONTEXT_FLOATING_POINT = 0x8 };
+
+typedef struct HostFpReg { unsigned long lo, hi; unsigned short exponent; } __attribute__((packed)) HostFpReg;
+
+typedef struct HostContext {
+    unsigned long flags;
+    // floating-point state (HOST_CONTEXT_FLOATING_POINT)
+    unsigned long fp_env[7];     // control, status, tag, error offset, error selector, data offset, data selector
+    HostFpReg     fp_regs[8];    // st(0) .. st(7)
+    // segments (HOST_CONTEXT_SEGMENTS)
+    unsigned long gs, fs, es, ds;
+    // integer registers (HOST_CONTEXT_INTEGER)
+    unsigned long edi, esi, eax, ebx, ecx, edx;
+    // control registers (HOST_CONTEXT_CONTROL)
+    unsigned long ebp, eip, cs, eflags, esp, ss;
+} HostContext;
+
+struct HostExceptionRegistration;
+typedef unsigned long (*HostExceptionHandler)(HostExceptionReport *report,
+                                              struct HostExceptionRegistration *registration,
+                                              HostContext *context, void *dispatcher);
+// A registration record: the previous record of the thread's chain and the
+// handler.  Records may be larger (the handler may keep its own data behind).
+typedef struct HostExceptionRegistration {
+    struct HostExceptionRegistration *prev;
+    HostExceptionHandler handler;
+} HostExceptionRegistration;
+#define HOST_CHAIN_END ((HostExceptionRegistration *)-1)
+
+// The head of the current thread's handler chain, a word the library reads
+// and writes directly.
+HostExceptionRegistration **HostChainHead(void);
+APIRET HostSetExceptionHandler(HostExceptionRegistration *r);
+APIRET HostUnsetExceptionHandler(HostExceptionRegistration *r);
+// Calls every registered handler from the innermost outward until one
+// continues execution; returns 0 then.  When none does: an error-severity
+// code (top bits 11) takes the host's default action and ends the process;
+// any other code makes the call return 1.
+APIRET HostRaiseException(HostExceptionReport *report);
+// Calls every handler above target (HOST_CHAIN_END: all) with the unwinding
+// flag, removing each from the chain; then continues at continuation with the
+// stack as a normal return would leave it (null: returns to the caller).
+APIRET HostUnwindException(HostExceptionRegistration *target, void *continuation,
+                           HostExceptionReport *report);
+// The stack is being cut back to stack (longjmp, a C++ catch): exception
+// dispatches running in the frames below it are over.
+void HostAbandonFrames(void *stack);
+APIRET HostAcknowledgeSignal(unsigned long kind);
+// Asks for (1) or gives up (0) the keyboard signals of the session.
+APIRET HostSetSignalFocus(unsigned long on);
+
+// ---- synchronisation ---------------------------------------------------
+// Hold back asynchronous signals (nesting); the count after the call.
+APIRET HostEnterMustComplete(unsigned long *nesting);
+APIRET HostExitMustComplete(unsigned long *nesting);
+APIRET HostEnterCritSec(void);
+APIRET HostExitCritSec(void);
+typedef unsigned long HMTX;
+APIRET HostCreateMutex(const char *name, HMTX *m, unsigned long attributes, int owned);
+APIRET HostRequestMutex(HMTX m, unsigned long timeout_ms);
+APIRET HostReleaseMutex(HMTX m);
 
 // ---- messages --------------------------------------------------------
 // Fetches message msgno from the message file, substituting inserts for

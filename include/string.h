@@ -28,6 +28,7 @@ char *strpbrk(const char *s, const char *set);
 char *strtok(char *s, const char *delim);
 int strcoll(const char *a, const char *b);
 size_t strxfrm(char *dst, const char *src, size_t n);
+/* the text of an errno value */
 char *strerror(int errnum);
 
 /* extensions */

@@ -3,10 +3,6 @@
 #define _WCHAR_H_VX
 #include <_vxdefs.h>
 
-#ifndef WEOF
-#define WEOF ((wchar_t)0xFFFF)
-#endif
-
 _VX_BEGIN
 size_t wcslen(const wchar_t *s);
 wchar_t *wcscpy(wchar_t *dst, const wchar_t *src);

@@ -1,6 +1,7 @@
 // The environment: getenv and _putenv over the vector that start-up built.
 #include "startup/startup.h"
 #include "startup/errors.h"
+#include "startup/except.h"
 #include <stdlib.h>
 
 namespace {
@@ -28,6 +29,7 @@ extern "C" char *getenv(const char *name) {
 // the vector (it is not copied).  The vector's capacity is the count rounded
 // up to 16 plus the null slot, so it grows when the count is a multiple of 16.
 extern "C" int _putenv(char *string) {
+    _CRITLIB_GUARD();
     if (!string) return -1;
     _GlobalArea *g = _PGLOBAL_PTR;
     unsigned long n = 0;

@@ -1,5 +1,6 @@
 // The exit list and the ways a process ends.
 #include "startup/startup.h"
+#include "startup/except.h"
 #include <stdlib.h>
 
 _ExitList _ExitListStatic = { 0, 32, 0, {} };
@@ -8,6 +9,7 @@ _ExitList _ExitListStatic = { 0, 32, 0, {} };
 // called, so that one registered meanwhile with _onexit runs in its turn.  A
 // nested exit skips them.  Streams are flushed by the host's process-end call.
 extern "C" void exit(int status) {
+    _CRITLIB_GUARD();
     _GlobalArea *g = _PGLOBAL_PTR;
     if (!(g->flags & GF_EXITING)) {
         g->flags |= GF_EXITING;
@@ -28,17 +30,14 @@ static int Register(void (*fn)(void)) {
 }
 
 extern "C" int atexit(void (*fn)(void)) {
+    _CRITLIB_GUARD();
     if (_PGLOBAL_PTR->flags & GF_EXITING) return 1;
     return Register(fn);
 }
 
 extern "C" _onexit_t _onexit(_onexit_t fn) {
+    _CRITLIB_GUARD();
     return Register((void (*)(void))fn) ? nullptr : fn;
-}
-
-extern "C" void abort(void) {
-    _PGLOBAL_PTR->flags |= GF_NOCLEANUP;
-    _terminate(3);
 }
 
 extern "C" void _exit(int status) {

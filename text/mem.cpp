@@ -15,12 +15,19 @@ using namespace strword;
 namespace {
 
 // Below this many bytes the plain word loop beats setting up rep movs/stos.
-const size_t kStringOpMin = 32;
+const size_t kStringOpMin = 256;
 
 // Copies n bytes forward; small blocks word by word, large ones by aligning
 // the destination and moving double words with rep movsl.
 inline void CopyForward(unsigned char *d, const unsigned char *s, size_t n) {
     if (n < kStringOpMin) {
+        for (; n >= 16; n -= 16, d += 16, s += 16) {
+            unsigned w0 = Load(s), w1 = Load(s + 4), w2 = Load(s + 8), w3 = Load(s + 12);
+            Store(d, w0);
+            Store(d + 4, w1);
+            Store(d + 8, w2);
+            Store(d + 12, w3);
+        }
         for (; n >= 4; n -= 4, d += 4, s += 4) Store(d, Load(s));
         for (; n; --n) *d++ = *s++;
         return;
@@ -36,6 +43,11 @@ inline void CopyForward(unsigned char *d, const unsigned char *s, size_t n) {
                      : "+D"(d), "+S"(s), "+c"(head)
                      : [w] "rm"(words), [t] "rm"(tail)
                      : "memory");
+}
+
+// The order of two unequal words as the order of their first differing bytes.
+inline int WordOrder(unsigned u, unsigned v) {
+    return __builtin_bswap32(u) < __builtin_bswap32(v) ? -1 : 1;
 }
 
 } // namespace
@@ -56,16 +68,27 @@ void *memmove(void *dst, const void *src, size_t n) {
         CopyForward(d, s, n);
         return dst;
     }
-    // Highest bytes first: the odd tail bytes, then the double words
-    // downward with the direction flag set.
-    size_t words = n >> 2;
-    for (size_t i = n; i > words * 4; --i) d[i - 1] = s[i - 1];
-    if (words) {
-        const unsigned char *sp = s + words * 4 - 4;
-        unsigned char *dp = d + words * 4 - 4;
-        __asm__ volatile("std\n\trep movsl\n\tcld"
-                         : "+D"(dp), "+S"(sp), "+c"(words) : : "memory");
+    // From the top down, 16 bytes at a time: each group is loaded whole
+    // before any of it is stored, and later groups lie lower, so no byte is
+    // overwritten before it has been read.  (A backward rep movs would do the
+    // same, but processors run it without their fast-string path.)
+    unsigned char *de = d + n;
+    const unsigned char *se = s + n;
+    for (; n >= 16; n -= 16) {
+        se -= 16;
+        de -= 16;
+        unsigned w0 = Load(se), w1 = Load(se + 4), w2 = Load(se + 8), w3 = Load(se + 12);
+        Store(de + 12, w3);
+        Store(de + 8, w2);
+        Store(de + 4, w1);
+        Store(de, w0);
     }
+    for (; n >= 4; n -= 4) {
+        se -= 4;
+        de -= 4;
+        Store(de, Load(se));
+    }
+    while (n--) *--de = *--se;
     return dst;
 }
 
@@ -73,6 +96,12 @@ void *memset(void *dst, int c, size_t n) {
     unsigned char *d = (unsigned char *)dst;
     unsigned w = (unsigned char)c * kOnes;
     if (n < kStringOpMin) {
+        for (; n >= 16; n -= 16, d += 16) {
+            Store(d, w);
+            Store(d + 4, w);
+            Store(d + 8, w);
+            Store(d + 12, w);
+        }
         for (; n >= 4; n -= 4, d += 4) Store(d, w);
         for (; n; --n) *d++ = (unsigned char)w;
         return dst;
@@ -96,9 +125,16 @@ void *memset(void *dst, int c, size_t n) {
 // the first differing bytes.
 int memcmp(const void *a, const void *b, size_t n) {
     const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
+    for (; n >= 16; n -= 16, x += 16, y += 16) {
+        unsigned u, v;
+        if ((u = Load(x)) != (v = Load(y))) return WordOrder(u, v);
+        if ((u = Load(x + 4)) != (v = Load(y + 4))) return WordOrder(u, v);
+        if ((u = Load(x + 8)) != (v = Load(y + 8))) return WordOrder(u, v);
+        if ((u = Load(x + 12)) != (v = Load(y + 12))) return WordOrder(u, v);
+    }
     for (; n >= 4; n -= 4, x += 4, y += 4) {
         unsigned u = Load(x), v = Load(y);
-        if (u != v) return __builtin_bswap32(u) < __builtin_bswap32(v) ? -1 : 1;
+        if (u != v) return WordOrder(u, v);
     }
     for (; n; --n, ++x, ++y)
         if (*x != *y) return *x < *y ? -1 : 1;

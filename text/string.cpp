@@ -1,7 +1,8 @@
 // Byte strings: length, copy, concatenation, comparison, search, tokens and
-// the heap copy.  The hot routines scan aligned words: a word is read only
-// once every byte before it is known not to be the terminator, and aligned
-// words never straddle a page, so no read reaches a page the string does not.
+// the heap copy.  The hot routines scan aligned words, or aligned blocks of
+// two or four words, and read one only when no byte of the string before it
+// is the terminator.  An aligned block never straddles a page, so no read
+// reaches a page that the string does not reach.
 #include <string.h>
 #include <stdlib.h>
 #include <errno.h>
@@ -40,33 +41,65 @@ size_t Span(const char *s, const char *set, bool in_set) {
     return (size_t)((const char *)p - s);
 }
 
+// The quick test of strlen and strcpy: nonzero when one of the four words
+// may hold a zero byte, always nonzero when one does.
+inline unsigned MaybeZero4(unsigned a, unsigned b, unsigned c, unsigned d) {
+    return ((a - kOnes) | (b - kOnes) | (c - kOnes) | (d - kOnes)) & ~(a & b & c & d) & kHighs;
+}
+
 } // namespace
 
 extern "C" {
 
+// Words up to a 16-byte boundary, then 16-byte blocks with one quick test:
+// where a word's first zero byte is, w - 0x01010101 has the byte's high bit
+// set and the AND of the four words has it clear.  Bytes of 0x81 and above
+// can fire the test too, so a marked block is checked exactly, word by word.
 size_t strlen(const char *s) {
     const char *p = s;
     for (; !Aligned(p); ++p)
         if (!*p) return (size_t)(p - s);
     const Word *w = (const Word *)p;
-    for (;; w += 2) {
-        unsigned m = ZeroBytes(w[0]);
-        if (m) return (size_t)((const char *)w - s) + FirstMarked(m);
-        m = ZeroBytes(w[1]);
-        if (m) return (size_t)((const char *)(w + 1) - s) + FirstMarked(m);
+    for (; (unsigned long)w & 15; ++w)
+        if (unsigned m = ZeroBytes(*w)) return (size_t)((const char *)w - s) + FirstMarked(m);
+    for (;; w += 4) {
+        if (!MaybeZero4(w[0], w[1], w[2], w[3])) continue;
+        for (int i = 0; i < 4; ++i)
+            if (unsigned m = ZeroBytes(w[i])) return (size_t)((const char *)(w + i) - s) + FirstMarked(m);
     }
 }
 
+// Source words up to a 16-byte boundary, then 16-byte blocks; the words
+// before the terminator's word are stored whole, the rest byte by byte.
 char *strcpy(char *dst, const char *src) {
     char *d = dst;
     const char *s = src;
     for (; !Aligned(s); ++s, ++d)
         if (!(*d = *s)) return dst;
-    for (;; s += 4, d += 4) {
-        unsigned w = *(const Word *)s;
-        if (ZeroBytes(w)) break;
-        Store(d, w);
+    const Word *w = (const Word *)s;
+    for (; (unsigned long)w & 15; ++w, d += 4) {
+        if (ZeroBytes(*w)) goto tail;
+        Store(d, *w);
     }
+    for (;; w += 4, d += 16) {
+        unsigned a = w[0], b = w[1], c = w[2], e = w[3];
+        if (MaybeZero4(a, b, c, e)) {
+            int i = 0;
+            for (; i < 4 && !ZeroBytes(w[i]); ++i) Store(d + 4 * i, w[i]);
+            if (i < 4) {
+                w += i;
+                d += 4 * i;
+                break;
+            }
+            continue;
+        }
+        Store(d, a);
+        Store(d + 4, b);
+        Store(d + 8, c);
+        Store(d + 12, e);
+    }
+tail:
+    s = (const char *)w;
     while ((*d++ = *s++)) {}
     return dst;
 }
@@ -93,19 +126,48 @@ char *strncat(char *dst, const char *src, size_t n) {
     return dst;
 }
 
-// The difference of the first differing bytes as unsigned values.  When both
-// strings have the same alignment they are compared a word at a time until
-// a word differs or holds the terminator.
+// The difference of the first differing bytes as unsigned values.  Once a is
+// aligned, its words are compared with the same four bytes of b: read
+// directly when b has the same alignment, else put together from b's two
+// aligned words with a double shift.  A word of b is read only when the bytes
+// of b before it hold no terminator; any difference or terminator is then
+// settled byte by byte within the words already read.
 int strcmp(const char *a, const char *b) {
     const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
-    if ((((unsigned long)x ^ (unsigned long)y) & 3) == 0) {
-        for (; !Aligned(x); ++x, ++y)
-            if (*x != *y || !*x) return *x - *y;
-        for (;; x += 4, y += 4) {
+    for (; !Aligned(x); ++x, ++y)
+        if (*x != *y || !*x) return *x - *y;
+    unsigned r = (unsigned long)y & 3;
+    if (r == 0) {
+        // Same alignment: a word to reach an 8-byte block, then blocks.
+        if (InBlock(x)) {
             unsigned u = *(const Word *)x;
-            if (u != *(const Word *)y || ZeroBytes(u)) break;
+            if (u != *(const Word *)y || ZeroBytes(u)) goto bytes;
+            x += 4;
+            y += 4;
+        }
+        for (;; x += 8, y += 8) {
+            unsigned u0 = ((const Word *)x)[0], u1 = ((const Word *)x)[1];
+            if (u0 != ((const Word *)y)[0] || u1 != ((const Word *)y)[1] ||
+                ((ZeroBits(u0) | ZeroBits(u1)) & kHighs))
+                break;
+        }
+    } else {
+        const Word *yw = (const Word *)(y - r);
+        long gap = (const unsigned char *)yw - x;   // b's aligned word, from a's
+        unsigned shift = 8 * r;
+        // b's bytes in its first aligned word, below y, must not count.
+        unsigned w0 = *yw | ((1u << shift) - 1);
+        if (!ZeroBytes(w0)) {
+            for (;; x += 4) {
+                unsigned w1 = *(const Word *)(x + gap + 4), v = w0;
+                __asm__("shrdl %%cl, %1, %0" : "+r"(v) : "r"(w1), "c"(shift) : "cc");
+                if (*(const Word *)x != v || ZeroBytes(w1)) break;
+                w0 = w1;
+            }
+            y = x + gap + r;
         }
     }
+bytes:
     for (;; ++x, ++y)
         if (*x != *y || !*x) return *x - *y;
 }
@@ -130,14 +192,28 @@ char *strchr(const char *s, int c) {
         if (!*p) return nullptr;
     }
     unsigned cw = ch * kOnes;
-    for (;; p += 4) {
-        unsigned w = *(const Word *)p;
-        unsigned m = ZeroBytes(w) | ZeroBytes(w ^ cw);
-        if (m) {
-            p += FirstMarked(m);
-            return *p == ch ? (char *)p : nullptr;
+    const Word *w = (const Word *)p;
+    unsigned m;
+    if (InBlock(w)) {
+        if ((m = ZeroBytes(*w) | ZeroBytes(*w ^ cw))) goto found;
+        ++w;
+    }
+    for (;; w += 2) {
+        unsigned a = (ZeroBits(w[0]) | ZeroBits(w[0] ^ cw)) & kHighs;
+        unsigned b = (ZeroBits(w[1]) | ZeroBits(w[1] ^ cw)) & kHighs;
+        if (a | b) {
+            if (a) {
+                m = a;
+            } else {
+                m = b;
+                ++w;
+            }
+            break;
         }
     }
+found:
+    p = (const unsigned char *)w + FirstMarked(m);
+    return *p == ch ? (char *)p : nullptr;
 }
 
 char *strrchr(const char *s, int c) {

@@ -22,7 +22,14 @@ inline unsigned ZeroBytes(unsigned w) { return (w - kOnes) & ~w & kHighs; }
 // Index (0-3) of the byte marked by the lowest bit of a ZeroBytes mask.
 inline unsigned FirstMarked(unsigned mask) { return (unsigned)__builtin_ctz(mask) >> 3; }
 
+// ZeroBytes without the final mask, for testing two words with one mask.
+inline unsigned ZeroBits(unsigned w) { return (w - kOnes) & ~w; }
+
 inline bool Aligned(const void *p) { return ((unsigned long)p & 3) == 0; }
+
+// Scans read aligned 8-byte blocks (two words) once they reach one: a block
+// never straddles a page either.
+inline bool InBlock(const void *p) { return ((unsigned long)p & 4) != 0; }
 
 inline unsigned Load(const void *p) { return *(const UWord *)p; }
 inline void Store(void *p, unsigned w) { *(UWord *)p = w; }

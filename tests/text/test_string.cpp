@@ -23,7 +23,7 @@ struct Rng {
     unsigned Next() { return (s = s * 1103515245u + 12345u) >> 8; }
     unsigned Below(unsigned n) { return Next() % n; }
     // Lengths: mostly short, sometimes long enough for the string instructions.
-    unsigned Len() { return Below(4) ? Below(40) : Below(300); }
+    unsigned Len() { return Below(4) ? Below(40) : Below(330); }
 };
 
 // Bytes of every kind: NULs and bytes >= 0x80 both common.
