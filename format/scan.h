@@ -43,8 +43,9 @@ long double _DigitsToLongDouble(const char *digits, int e10, unsigned char *rang
 extern const long double _ScanPow10Small[64];
 extern const long double _ScanPow10Large[78];
 
-// The decimal-point character of the current locale.
-char _DecimalPoint();
+// The decimal-point character of the current locale (the built-in locale's
+// "." until locale data can be made current).
+inline char _DecimalPoint() { return '.'; }
 
 // Source types of __goscan.
 enum { SCAN_STRING = 0, SCAN_STREAM = 1, SCAN_CONSOLE = 2 };

@@ -63,8 +63,12 @@ void setbuf(FILE *stream, char *buf);
 int _fileno(FILE *stream);
 
 void perror(const char *s);
+_VX_END
 
-/* formatted input */
+/* ---- formatted input --------------------------------------------------
+   The ieee forms read INF/NAN words and accept %F; the _ansi and plain forms
+   do not. */
+_VX_BEGIN
 int scanf(const char *format, ...);
 int _scanfieee(const char *format, ...);
 int _scanf_ansi(const char *format, ...);
@@ -75,6 +79,7 @@ int sscanf(const char *s, const char *format, ...);
 int _sscanfieee(const char *s, const char *format, ...);
 int _sscanf_ansi(const char *s, const char *format, ...);
 _VX_END
+/* ---- end of formatted input -------------------------------------------- */
 
 #ifdef _VX_LEGACY_NAMES
 #define fileno _fileno
