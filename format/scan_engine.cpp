@@ -19,7 +19,8 @@ struct Directive {
     bool has_width;
     int width;
     char size;                 // 'h', 'l', 'L' or 0
-    unsigned char conv;        // the letter; '^' for a negated set
+    unsigned char conv;        // the letter
+    bool negated;              // a set that begins with '^'
     const unsigned char *set;
     unsigned set_len;
 };
@@ -135,12 +136,13 @@ const unsigned char *Scanner::Parse(const unsigned char *p, Directive *d, const 
     if (*p == 'h' || *p == 'l' || *p == 'L') d->size = (char)*p++;
     *letter = p;
     d->conv = *p;
+    d->negated = false;
     d->set = nullptr;
     d->set_len = 0;
     if (!d->has_width) d->width = (d->conv == 'c') ? 1 : kNoWidth;
     if (*p == '[') {
         ++p;
-        if (*p == '^') { d->conv = '^'; ++p; }
+        if (*p == '^') { d->negated = true; ++p; }
         d->set = p;
         if (*p == ']') ++p;
         while (*p && *p != ']') ++p;
@@ -181,7 +183,7 @@ int Scanner::Convert(Directive &d, bool *counted) {
     case 'e': case 'E': case 'f': case 'g': case 'G':
         base = -1;
         break;
-    case 's': case 'c': case '[': case '^': {
+    case 's': case 'c': case '[': {
         void *dst = d.suppress ? nullptr : Destination();
         *counted = !d.suppress;
         if (d.size == 'l') {
@@ -425,7 +427,7 @@ int Scanner::Chars(Directive &d, char *dst) {
 
 // %[set] and %[^set]: a set is a plain list of bytes.
 int Scanner::Set(Directive &d, char *dst) {
-    const bool negated = d.conv == '^';
+    const bool negated = d.negated;
     int k = 0, c = -2;
     for (int width = d.width; width > 0; --width) {
         c = Get();

@@ -287,6 +287,8 @@ TEST(literals_and_results) {
     EXPECT_EQ(sscanf("q9", "%q%d", &a), 1);
     EXPECT_EQ(a, 9);
     EXPECT_EQ(sscanf("9", "%d%", &a), 1);
+    EXPECT_EQ(sscanf("^x", "%^x%n", &n), 0);              // ^ alone is no set
+    EXPECT_EQ(n, 2);
     // Null format and null source.
     EXPECT_EQ(sscanf("1", nullptr), 0);
     EXPECT_EQ(sscanf(nullptr, "%d", &a), -1);
