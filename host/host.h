@@ -373,8 +373,9 @@ typedef struct HostExceptionRegistration {
 #define HOST_CHAIN_END ((HostExceptionRegistration *)-1)
 
 // The head of the current thread's handler chain, a word the library reads
-// and writes directly.
-HostExceptionRegistration **HostChainHead(void);
+// and writes directly (the library starts no threads: there is one).
+extern HostExceptionRegistration *_HostChain;
+static inline HostExceptionRegistration **HostChainHead(void) { return &_HostChain; }
 APIRET HostSetExceptionHandler(HostExceptionRegistration *r);
 APIRET HostUnsetExceptionHandler(HostExceptionRegistration *r);
 // Calls every registered handler from the innermost outward until one
