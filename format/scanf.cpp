@@ -1,8 +1,10 @@
 // scanf and fscanf: each entry hands its stream, format and the pointers
-// after the format to the engine.  The plain forms are the _ansi forms: gcc
-// passes every variadic argument in memory.
+// after the format to the engine.  The ieee forms run under the library
+// guard; the plain forms are the _ansi forms, since gcc passes every
+// variadic argument in memory.
 #include "format/scan.h"
 #include "stdio/stream.h"
+#include "startup/except.h"
 
 namespace {
 inline int Scan(int type, FILE *source, const char *format, va_list ap, int ieee) {
@@ -13,6 +15,7 @@ inline int Scan(int type, FILE *source, const char *format, va_list ap, int ieee
 extern "C" {
 
 int _scanfieee(const char *format, ...) {
+    _CRITLIB_GUARD();
     va_list ap;
     va_start(ap, format);
     int r = Scan(SCAN_STREAM, stdin, format, ap, 1);
@@ -37,6 +40,7 @@ int scanf(const char *format, ...) {
 }
 
 int _fscanfieee(FILE *stream, const char *format, ...) {
+    _CRITLIB_GUARD();
     va_list ap;
     va_start(ap, format);
     int r = Scan(SCAN_STREAM, stream, format, ap, 1);
