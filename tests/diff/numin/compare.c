@@ -50,7 +50,10 @@ static const char *after_sign(const char *s) {
 }
 
 static int is_kind(const struct line *l, const char *k) { return strcmp(l->f[0], k) == 0; }
-static int is_float_kind(const struct line *l) { return is_kind(l, "strtod") || is_kind(l, "atof"); }
+static int is_float_kind(const struct line *l) {
+    return is_kind(l, "strtod") || is_kind(l, "strtodieee") || is_kind(l, "atof");
+}
+static int is_scan(const struct line *l) { return is_kind(l, "sscanf") || is_kind(l, "sscanfieee"); }
 
 /* The fields from index i on are equal. */
 static int same_from(const struct line *a, const struct line *b, int i) {
@@ -185,18 +188,18 @@ static int r_plus_zero(const struct line *vx, const struct line *sys, const char
 
 static int r_no_words(const struct line *vx, const struct line *sys, const char *in) {
     (void)sys;
-    if (!starts_with_word(in)) return 0;
+    if (!starts_with_word(in) || is_kind(vx, "strtodieee") || is_kind(vx, "sscanfieee")) return 0;
     if (is_kind(vx, "strtod")) return !strcmp(vx->f[2], "0000000000000000") && !strcmp(vx->f[3], "0");
     if (is_kind(vx, "atof")) return !strcmp(vx->f[2], "0000000000000000");
-    return is_kind(vx, "sscanf") && format_has(vx->f[2], "eEfgG");
+    return is_scan(vx) && format_has(vx->f[2], "eEfgG");
 }
 
 static int r_no_hex_float(const struct line *vx, const struct line *sys, const char *in) {
     (void)sys;
     if (!starts_with_hex(in)) return 0;
-    if (is_kind(vx, "strtod")) return strtol(vx->f[3], 0, 10) == (long)(after_sign(in) - in) + 1;
+    if (is_kind(vx, "strtod") || is_kind(vx, "strtodieee")) return strtol(vx->f[3], 0, 10) == (long)(after_sign(in) - in) + 1;
     if (is_kind(vx, "atof")) return hex(vx->f[2]) << 1 == 0;
-    return is_kind(vx, "sscanf") && format_has(vx->f[2], "eEfgG");
+    return is_scan(vx) && format_has(vx->f[2], "eEfgG");
 }
 
 static int r_bad_base(const struct line *vx, const struct line *sys, const char *in) {
@@ -219,7 +222,7 @@ static int r_extended_rounding(const struct line *vx, const struct line *sys, co
         k = i;
     }
     if (k < 0) return 0;
-    if (is_kind(vx, "sscanf")) {
+    if (is_scan(vx)) {
         long n = strtol(vx->f[vx->n - 2], 0, 10);
         char field[256];
         if (format_has(vx->f[2], "eEfgG") == 0 || n < 0 || n >= (long)sizeof field) return 0;
@@ -236,7 +239,7 @@ static int r_extended_rounding(const struct line *vx, const struct line *sys, co
 static int r_float_narrowing(const struct line *vx, const struct line *sys, const char *in) {
     int i;
     (void)in;
-    if (!is_kind(vx, "sscanf") || vx->n != sys->n) return 0;
+    if (!is_scan(vx) || vx->n != sys->n) return 0;
     {
         const char *p = vx->f[2];
         int is_float = 0;
@@ -260,19 +263,19 @@ static int r_float_narrowing(const struct line *vx, const struct line *sys, cons
 
 static int r_scan_errno(const struct line *vx, const struct line *sys, const char *in) {
     (void)in;
-    return is_kind(vx, "sscanf") && differ_only(vx, sys, 1u << (vx->n - 1)) &&
+    return is_scan(vx) && differ_only(vx, sys, 1u << (vx->n - 1)) &&
            !strcmp(vx->f[vx->n - 1], "ERANGE") && !strcmp(sys->f[vx->n - 1], "0");
 }
 
 static int r_exponent_digit(const struct line *vx, const struct line *sys, const char *in) {
     (void)sys;
-    return is_kind(vx, "sscanf") && format_has(vx->f[2], "eEfgG") &&
+    return is_scan(vx) && format_has(vx->f[2], "eEfgG") &&
            exponent_without_digit(in, first_width(vx->f[2]));
 }
 
 static int r_hex_prefix(const struct line *vx, const struct line *sys, const char *in) {
     (void)sys;
-    return is_kind(vx, "sscanf") && format_has(vx->f[2], "xXip") &&
+    return is_scan(vx) && format_has(vx->f[2], "xXip") &&
            hex_prefix_without_digit(in, first_width(vx->f[2]));
 }
 
@@ -280,8 +283,17 @@ static int r_set_ranges(const struct line *vx, const struct line *sys, const cha
     const char *set;
     (void)sys;
     (void)in;
-    if (!is_kind(vx, "sscanf") || !(set = strchr(vx->f[2], '['))) return 0;
+    if (!is_scan(vx) || !(set = strchr(vx->f[2], '['))) return 0;
     return strchr(set + 2, '-') != 0 && strchr(set + 2, '-') < strchr(set + 2, ']');
+}
+
+static int r_nan_payload(const struct line *vx, const struct line *sys, const char *in) {
+    const char *p = after_sign(in);
+    (void)sys;
+    if (strncasecmp(p, "nan(", 4) != 0) return 0;
+    if (is_kind(vx, "strtodieee"))
+        return strtol(vx->f[3], 0, 10) == (long)(p - in) + 3 && (hex(vx->f[2]) << 1) == 0xFFF0000000000000ULL;
+    return 0;
 }
 
 static struct rule rules[] = {
@@ -321,6 +333,10 @@ static struct rule rules[] = {
      "an integer field that is 0x without a hexadecimal digit after it (within the "
      "width) is a matching failure; glibc reads it as 0",
      r_hex_prefix, 0},
+    {"nan-payload",
+     "_strtodieee reads the word NAN alone and gives the default quiet NaN; glibc also "
+     "reads a parenthesised NAN(chars) and makes a payload of it",
+     r_nan_payload, 0},
     {"set-ranges",
      "a scan set is a plain list of bytes without ranges: [a-c] holds a, - and c",
      r_set_ranges, 0},

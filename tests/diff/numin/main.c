@@ -6,7 +6,10 @@
      strtod  input  bits  end  errno
      atof    input  bits
      strtol  input  base  value  end  errno     (strtoul likewise)
-     sscanf  input  format  result  values...  n
+     sscanf  input  format  result  values...  n  errno
+     strtodieee, sscanfieee: as strtod and sscanf, with this library's ieee
+       forms on one side and the system's plain forms (which read INF and
+       NAN) on the other
    Inputs and strings are written with \t \n \\ and \xHH escapes; end is the
    offset of the end pointer from the text (-1 when it was not stored).
    Output is written with the write system call, so that neither side's
@@ -200,6 +203,30 @@ static void case_strtod(const char *s) {
     out_end(s, end); out_tab(); out_errno(errno); out_c('\n');
 }
 
+/* The ieee forms against the system's plain ones, which read the words. */
+#ifdef _VXDEFS_H
+#define STRTOD_WORDS _strtodieee
+#define SSCANF_WORDS _sscanfieee
+#else
+#define STRTOD_WORDS strtod
+#define SSCANF_WORDS sscanf
+#endif
+
+static void case_words(const char *s) {
+    char *end = 0;
+    double v, d;
+    int r, n = -1;
+    errno = 0;
+    v = STRTOD_WORDS(s, &end);
+    out_s("strtodieee\t"); out_esc(s, -1); out_tab(); out_double(v); out_tab();
+    out_end(s, end); out_tab(); out_errno(errno); out_c('\n');
+    __builtin_memset(&d, 0x5A, sizeof d);
+    errno = 0;
+    r = SSCANF_WORDS(s, "%lf%n", &d, &n);
+    out_s("sscanfieee\t"); out_esc(s, -1); out_tab(); out_s("%lf%n"); out_tab(); out_dec(r); out_tab();
+    out_double(d); out_tab(); out_dec(n); out_tab(); out_errno(errno); out_c('\n');
+}
+
 static void case_atof(const char *s) {
     out_s("atof\t"); out_esc(s, -1); out_tab(); out_double(atof(s)); out_c('\n');
 }
@@ -288,6 +315,11 @@ static const char *float_edges[] = {
     "2.225073858507201e-308", "7.2057594037927933e16",
 };
 
+static const char *word_edges[] = {
+    "inf", "-INF", "+Inf", "Infinity", "-infinity", "INFINITE", "infinit", "in", "i", "nan",
+    "-nan", "NaN", "NAN(123)", "nan()", "nanx", "na", "n", " \t-inf", "infx", "-", "+",
+};
+
 static const struct { const char *s; int base; } int_edges[] = {
     {"0x1A", 0}, {"0x", 0}, {"0xg", 16}, {"0X1f", 16}, {"012", 0}, {"08", 0}, {"z", 36},
     {"Zz", 36}, {"z", 37}, {"1", 1}, {"1", -1}, {"  -2147483648", 10}, {"2147483648", 10},
@@ -320,6 +352,11 @@ int main(void) {
         gen_float(b);
         case_strtod(b);
         if (i % 8 == 0) case_atof(b);
+    }
+    for (i = 0; i < (int)(sizeof word_edges / sizeof word_edges[0]); ++i) case_words(word_edges[i]);
+    for (i = 0; i < 2000; ++i) {
+        gen_float(b);
+        case_words(b);
     }
     for (i = 0; i < 20000; ++i) {
         gen_float17(b);
