@@ -4,6 +4,7 @@
 #include "format/scan.h"
 #include "format/scan_chars.h"
 #include <stdlib.h>
+#include <float.h>
 
 namespace {
 
@@ -273,23 +274,33 @@ int Scanner::Integer(Directive &d, void *dst, int base, bool is_signed) {
     return count;
 }
 
-// Stores a floating value in the destination's width.  Narrowing stores run
-// with the floating-point exceptions masked: under the library's default
-// control word storing a denormal (or a double too large for a float) would
-// trap.
-void StoreFloat(void *dst, char size, long double v) {
-    if (!dst) return;
+// Converts a floating field and stores it in the destination's width.  The
+// conversion and the narrowing store run with the floating-point exceptions
+// masked: under the library's default control word a denormal result (or a
+// double too large for a float) would trap when it is stored, or when the
+// compiler keeps it in memory across a call.
+void ConvertFloat(const char *field, void *dst, char size) {
+    const unsigned saved = _control87(MCW_EM, MCW_EM);
     if (size == 'L') {
-        *(long double *)dst = v;
-        return;
+        long double v = strtold(field, nullptr);
+        if (dst) *(long double *)dst = v;
+    } else {
+        double v = _strtodieee(field, nullptr);
+        if (dst) {
+            if (size == 'l') *(volatile double *)dst = v;
+            else *(volatile float *)dst = (float)v;
+        }
     }
-    unsigned short cw, masked;
-    __asm__ volatile("fnstcw %0" : "=m"(cw) : : "memory");
-    masked = (unsigned short)(cw | 0x3F);
-    __asm__ volatile("fldcw %0" : : "m"(masked) : "memory");
-    if (size == 'l') *(volatile double *)dst = (double)v;
-    else *(volatile float *)dst = (float)v;
-    __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(cw) : "memory");
+    _clear87();
+    _control87(saved, 0xFFFF);
+}
+
+// Stores zero in the destination's width.
+void StoreZero(void *dst, char size) {
+    if (!dst) return;
+    if (size == 'L') *(long double *)dst = 0.0L;
+    else if (size == 'l') *(double *)dst = 0.0;
+    else *(float *)dst = 0.0f;
 }
 
 // Floating field:
@@ -299,7 +310,7 @@ void StoreFloat(void *dst, char size, long double v) {
 int Scanner::Floating(Directive &d, void *dst) {
     int width = d.width;
     if (width == 0) {
-        StoreFloat(dst, d.size, 0.0L);
+        StoreZero(dst, d.size);
         return 0;
     }
     char buf[kFloatField + 1];
@@ -350,8 +361,7 @@ int Scanner::Floating(Directive &d, void *dst) {
         return (c == -1 && count == spaces) ? ITEM_INPUT : ITEM_MATCH;
     buf[n] = 0;
     // Converted even without a destination: a field out of range sets errno.
-    if (d.size == 'L') StoreFloat(dst, 'L', strtold(buf, nullptr));
-    else StoreFloat(dst, d.size, _strtodieee(buf, nullptr));
+    ConvertFloat(buf, dst, d.size);
     return count;
 }
 

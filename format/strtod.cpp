@@ -3,18 +3,21 @@
 #include "format/scan.h"
 #include "format/scan_chars.h"
 #include <errno.h>
+#include <float.h>
 #include <stddef.h>
 
 namespace {
 
-inline unsigned short GetCW() { unsigned short cw; __asm__ volatile("fnstcw %0" : "=m"(cw) : : "memory"); return cw; }
-inline void SetCW(unsigned short cw) { __asm__ volatile("fldcw %0" : : "m"(cw) : "memory"); }
-inline unsigned short GetSW() { unsigned short sw; __asm__ volatile("fnstsw %0" : "=m"(sw) : : "memory"); return sw; }
-inline void ClearEx() { __asm__ volatile("fnclex" : : : "memory"); }
-
 // 64-bit precision, round to nearest, every exception masked.
-const unsigned short kConvertCW = 0x037F;
-const unsigned short SW_UNDERFLOW = 0x0010;
+const unsigned kConvertCW = 0x037F;
+
+// Sets the conversion control word (clearing the exception flags first);
+// returns the caller's.
+inline unsigned EnterConversion() { return _control87(kConvertCW, 0xFFFF); }
+inline void LeaveConversion(unsigned saved) {
+    _clear87();
+    _control87(saved, 0xFFFF);
+}
 
 const double kDblMax = 1.7976931348623157e+308;
 const double kDblMinNormal = 2.2250738585072014e-308;
@@ -127,9 +130,7 @@ inline bool ExponentOfTen(const FloatScan &s, int *e10) {
 // Digits x 10^e10 rounded to double.  The product is formed in extended
 // precision with the caller's control word set aside.
 double _DigitsToDouble(const char *digits, int e10, unsigned char *range) {
-    const unsigned short saved = GetCW();
-    SetCW(kConvertCW);
-    ClearEx();
+    const unsigned saved = EnterConversion();
     volatile double r;
     if (e10 >= 512) {
         *range = RANGE_OVERFLOW;
@@ -146,16 +147,13 @@ double _DigitsToDouble(const char *digits, int e10, unsigned char *range) {
         else if (r < kDblMinNormal) *range = RANGE_UNDERFLOW;
     }
     double result = r;
-    ClearEx();
-    SetCW(saved);
+    LeaveConversion(saved);
     return result;
 }
 
 // Digits x 10^e10 in extended precision.
 long double _DigitsToLongDouble(const char *digits, int e10, unsigned char *range) {
-    const unsigned short saved = GetCW();
-    SetCW(kConvertCW);
-    ClearEx();
+    const unsigned saved = EnterConversion();
     volatile long double r;
     if (e10 >= 4992) {
         *range = RANGE_OVERFLOW;
@@ -176,11 +174,10 @@ long double _DigitsToLongDouble(const char *digits, int e10, unsigned char *rang
         }
         r = v;
         if (r == __builtin_infl()) *range = RANGE_OVERFLOW;
-        else if (GetSW() & SW_UNDERFLOW) *range = RANGE_UNDERFLOW;
+        else if (_status87() & SW_UNDERFLOW) *range = RANGE_UNDERFLOW;
     }
     long double result = r;
-    ClearEx();
-    SetCW(saved);
+    LeaveConversion(saved);
     return result;
 }
 

@@ -153,6 +153,10 @@ TEST(floating_narrow_stores_do_not_trap) {
     EXPECT_EQ(Bits(f), 0x7F800000u);
     __asm__ volatile("fnstcw %0" : "=m"(after));
     EXPECT_EQ(before, after);
+    // strtod hands its denormal back without storing it under this control
+    // word (a store would trap).
+    EXPECT_TRUE(strtod("1e-310", nullptr) > 0.0);
+    EXPECT_TRUE(strtold("1e-4940", nullptr) > 0.0L);
 }
 
 TEST(ieee_words) {
