@@ -5,6 +5,7 @@
 #include "stdio/stream.h"
 #include "text/ctype_table.h"
 #include "text/locale_term.h"
+#include "text/timeconv.h"
 #include <stdlib.h>
 #include <float.h>
 
@@ -85,8 +86,10 @@ bool _BuildCharTables() {
     return true;
 }
 
+// The start-up block is the one _NumCtype points at: setlocale may have
+// pointed _ctype into a locale file.
 void _FreeCharTables() {
-    if (_ctype) free(_ctype - 1);
+    if (_NumCtype) free(const_cast<unsigned short *>(_NumCtype - 1));
     _ctype = nullptr;
     _NumCtype = nullptr;
 }
@@ -161,6 +164,8 @@ extern "C" int _CRT_init(void) {
 
     _tzname[0] = g_tz_std;
     _tzname[1] = g_tz_dst;
+    // the host's local date and time follow the library's time-zone rule
+    HostSetLocalTimeRule(_LocalTimeRule);
 
     {
         unsigned long v[5] = {0, 0, 0, 0, 0};
