@@ -35,6 +35,19 @@ char *getenv(const char *name);
 int _putenv(char *string);
 _VX_END
 
+/* ---- floating-point to digits ------------------------------------------ */
+_VX_BEGIN
+char *_ecvt(double value, int ndigits, int *decpt, int *sign);
+char *_fcvt(double value, int ndigits, int *decpt, int *sign);
+char *_gcvt(double value, int ndigits, char *buffer);
+_VX_END
+#ifdef _VX_LEGACY_NAMES
+#define ecvt _ecvt
+#define fcvt _fcvt
+#define gcvt _gcvt
+#endif
+/* ---- end of floating-point to digits ----------------------------------- */
+
 #ifdef _VX_LEGACY_NAMES
 #define environ _environ
 #define putenv _putenv
