@@ -5,6 +5,7 @@
 
 #include <stdarg.h>
 #include <stdlib.h>
+#include "format/format.h"    // _DecimalPoint, the powers of ten, the special values
 
 struct _FILE;
 
@@ -38,14 +39,6 @@ long double _ScanLongDouble(const char *text, const char **end, unsigned char *r
 // times 10^e10, formed in extended precision.
 double _DigitsToDouble(const char *digits, int e10, unsigned char *range);
 long double _DigitsToLongDouble(const char *digits, int e10, unsigned char *range);
-
-// 10^n = _ScanPow10Small[n % 64] * _ScanPow10Large[n / 64], n = 0..4991.
-extern const long double _ScanPow10Small[64];
-extern const long double _ScanPow10Large[78];
-
-// The decimal-point character of the current locale (the built-in locale's
-// "." until locale data can be made current).
-inline char _DecimalPoint() { return '.'; }
 
 // Source types of __goscan.
 enum { SCAN_STRING = 0, SCAN_STREAM = 1, SCAN_CONSOLE = 2 };

@@ -389,13 +389,13 @@ int Scanner::Word(Directive &d, void *dst, int c, int count, bool negative) {
     }
     if (dst) {
         if (d.size == 'L') {
-            long double v = nan ? __builtin_nanl("") : __builtin_infl();
+            long double v = nan ? _ldposqnan : _ldposinfi;
             *(long double *)dst = negative ? -v : v;
         } else if (d.size == 'l') {
-            double v = nan ? __builtin_nan("") : __builtin_inf();
+            double v = nan ? _dposqnan : _infinity;
             *(double *)dst = negative ? -v : v;
         } else {
-            float v = nan ? __builtin_nanf("") : __builtin_inff();
+            float v = nan ? _fposqnan : _fposinfi;
             *(float *)dst = negative ? -v : v;
         }
     }

@@ -31,8 +31,8 @@ inline long double FoldDigits(const char *d) {
 
 // 10^n for 0 <= n <= 4991 (infinity when it exceeds the extended range).
 inline long double Pow10(unsigned n) {
-    long double p = _ScanPow10Small[n % 64];
-    if (n / 64) p *= _ScanPow10Large[n / 64];
+    long double p = _Pow10Small[n % 64];
+    if (n / 64) p *= _Pow10Large[n / 64];
     return p;
 }
 
@@ -134,7 +134,7 @@ double _DigitsToDouble(const char *digits, int e10, unsigned char *range) {
     volatile double r;
     if (e10 >= 512) {
         *range = RANGE_OVERFLOW;
-        r = __builtin_inf();
+        r = _infinity;
     } else if (e10 <= -512) {
         *range = RANGE_UNDERFLOW;
         r = 0.0;
@@ -143,7 +143,7 @@ double _DigitsToDouble(const char *digits, int e10, unsigned char *range) {
         if (e10 > 0) v *= Pow10((unsigned)e10);
         else if (e10 < 0) v /= Pow10((unsigned)-e10);
         r = (double)v;                 // the store rounds to double
-        if (r > kDblMax) { *range = RANGE_OVERFLOW; r = __builtin_inf(); }
+        if (r > kDblMax) { *range = RANGE_OVERFLOW; r = _infinity; }
         else if (r < kDblMinNormal) *range = RANGE_UNDERFLOW;
     }
     double result = r;
@@ -157,7 +157,7 @@ long double _DigitsToLongDouble(const char *digits, int e10, unsigned char *rang
     volatile long double r;
     if (e10 >= 4992) {
         *range = RANGE_OVERFLOW;
-        r = __builtin_infl();
+        r = _ldposinfi;
     } else if (e10 <= -4992) {
         *range = RANGE_UNDERFLOW;
         r = 0.0L;
@@ -169,11 +169,11 @@ long double _DigitsToLongDouble(const char *digits, int e10, unsigned char *rang
             const unsigned n = (unsigned)-e10;
             // Beyond 10^4932 the divisor itself overflows; divide in two steps
             // so that a long mantissa with a tiny exponent keeps its value.
-            if (n > 4932) v = v / _ScanPow10Small[n % 64] / _ScanPow10Large[n / 64];
+            if (n > 4932) v = v / _Pow10Small[n % 64] / _Pow10Large[n / 64];
             else v /= Pow10(n);
         }
         r = v;
-        if (r == __builtin_infl()) *range = RANGE_OVERFLOW;
+        if (r == _ldposinfi) *range = RANGE_OVERFLOW;
         else if (_status87() & SW_UNDERFLOW) *range = RANGE_UNDERFLOW;
     }
     long double result = r;
@@ -186,15 +186,15 @@ double _ScanDouble(const char *text, const char **end, unsigned char *range, boo
     FloatScan s;
     switch (ScanText(text, end, words, SCAN_DOUBLE_DIGITS, &s)) {
     case SCAN_NONE: return 0.0;
-    case SCAN_INF: return s.negative ? -__builtin_inf() : __builtin_inf();
-    case SCAN_NAN: return s.negative ? -__builtin_nan("") : __builtin_nan("");
+    case SCAN_INF: return s.negative ? -_infinity : _infinity;
+    case SCAN_NAN: return s.negative ? -_dposqnan : _dposqnan;
     }
     if (s.ndigits == 0) return 0.0;
     int e10;
     if (!ExponentOfTen(s, &e10)) {
         if (s.exp_sign < 0) { *range = RANGE_UNDERFLOW; return 0.0; }
         *range = RANGE_OVERFLOW;
-        return s.negative ? -__builtin_inf() : __builtin_inf();
+        return s.negative ? -_infinity : _infinity;
     }
     double v = _DigitsToDouble(s.digits, e10, range);
     return s.negative ? -v : v;
@@ -205,15 +205,15 @@ long double _ScanLongDouble(const char *text, const char **end, unsigned char *r
     FloatScan s;
     switch (ScanText(text, end, true, SCAN_LDOUBLE_DIGITS, &s)) {
     case SCAN_NONE: return 0.0L;
-    case SCAN_INF: return s.negative ? -__builtin_infl() : __builtin_infl();
-    case SCAN_NAN: return s.negative ? -__builtin_nanl("") : __builtin_nanl("");
+    case SCAN_INF: return s.negative ? -_ldposinfi : _ldposinfi;
+    case SCAN_NAN: return s.negative ? -_ldposqnan : _ldposqnan;
     }
     if (s.ndigits == 0) return 0.0L;
     int e10;
     if (!ExponentOfTen(s, &e10)) {
         if (s.exp_sign < 0) { *range = RANGE_UNDERFLOW; return 0.0L; }
         *range = RANGE_OVERFLOW;
-        return s.negative ? -__builtin_infl() : __builtin_infl();
+        return s.negative ? -_ldposinfi : _ldposinfi;
     }
     long double v = _DigitsToLongDouble(s.digits, e10, range);
     return s.negative ? -v : v;

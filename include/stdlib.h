@@ -66,6 +66,19 @@ char *_ultoa(unsigned long value, char *buf, int base);
 int _set_crt_msg_handle(int handle);
 _VX_END
 
+/* ---- floating-point to digits ------------------------------------------ */
+_VX_BEGIN
+char *_ecvt(double value, int ndigits, int *decpt, int *sign);
+char *_fcvt(double value, int ndigits, int *decpt, int *sign);
+char *_gcvt(double value, int ndigits, char *buffer);
+_VX_END
+#ifdef _VX_LEGACY_NAMES
+#define ecvt _ecvt
+#define fcvt _fcvt
+#define gcvt _gcvt
+#endif
+/* ---- end of floating-point to digits ----------------------------------- */
+
 /* ---- text to number ---------------------------------------------------
    strtod and atof read no INF/NAN words; _strtodieee, _atofieee, strtold
    and _atold do. */
