@@ -7,8 +7,6 @@
 #include <stdlib.h>
 #include "format/format.h"    // _DecimalPoint, the powers of ten, the special values
 
-struct _FILE;
-
 // Range flag of the floating scanners.
 enum { RANGE_OK = 0, RANGE_OVERFLOW = 1, RANGE_UNDERFLOW = 2 };
 

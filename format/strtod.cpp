@@ -29,7 +29,8 @@ inline long double FoldDigits(const char *d) {
     return v;
 }
 
-// 10^n for 0 <= n <= 4991 (infinity when it exceeds the extended range).
+// 10^n for 0 <= n <= 4991 as small[n mod 64] x large[n div 64] (infinity
+// when it exceeds the extended range).
 inline long double Pow10(unsigned n) {
     long double p = _Pow10Small[n % 64];
     if (n / 64) p *= _Pow10Large[n / 64];
@@ -43,10 +44,9 @@ bool MatchWord(const char *s, const char *word) {
     return true;
 }
 
-// The grammar shared by both scanners:
-//   [white space] [sign] (digits [point [digits]] | point digits) [(e|E) [sign] digits]
-// with the words INFINITY, INF and NAN in place of the number when words is
-// set.  cap is the size of the digit buffer (20 or 36).
+// What ScanText gathers: the sign, the significant digits (after leading
+// zeros, at most the buffer's size), the power of ten lost or gained while
+// storing them, and the exponent as written.
 struct FloatScan {
     bool negative;
     char digits[SCAN_LDOUBLE_DIGITS + 1];
@@ -61,6 +61,10 @@ enum { SCAN_NUMBER, SCAN_NONE, SCAN_INF, SCAN_NAN };
 
 const unsigned kExpLimit = 107374182;
 
+// The grammar shared by both scanners:
+//   [white space] [sign] (digits [point [digits]] | point digits) [(e|E) [sign] digits]
+// with the words INFINITY, INF and NAN in place of the number when words is
+// set.  cap is the size of the digit buffer (20 or 36).
 int ScanText(const char *text, const char **end, bool words, int cap, FloatScan *s) {
     const unsigned char *p = (const unsigned char *)text;
     if (end) *end = text;
@@ -117,8 +121,8 @@ int ScanText(const char *text, const char **end, bool words, int cap, FloatScan 
     return SCAN_NUMBER;
 }
 
-// e10 of a scanned number; false (with the range flag and the exponent
-// sign telling which limit) when the exponent itself is out of reach.
+// e10 of a scanned number; false when the written exponent reached the
+// folding limit (its sign then tells overflow from underflow).
 inline bool ExponentOfTen(const FloatScan &s, int *e10) {
     if (s.exp_value >= kExpLimit) return false;
     *e10 = s.exp_sign * (int)s.exp_value + s.adjust;
