@@ -157,13 +157,15 @@ APIRET HostSetDefaultDrive(unsigned long drive);
 enum { HOST_SEARCH_PATH = 0, HOST_SEARCH_CUR_DIRECTORY = 1, HOST_SEARCH_ENVIRONMENT = 2,
        HOST_SEARCH_IGNORENETERRS = 4 };
 // Looks for name in the directories of path_ref (a list separated by ";" or,
-// with HOST_SEARCH_ENVIRONMENT, the name of an environment variable holding
-// one), in the current directory first with HOST_SEARCH_CUR_DIRECTORY.  The
-// full name found goes to buf.
+// with HOST_SEARCH_ENVIRONMENT, the name of a variable of the process's
+// environment block as it was at start), in the current directory first with
+// HOST_SEARCH_CUR_DIRECTORY.  The full name found ("C:\dir\name", the name
+// as it is on disk) goes to buf; 2 when nothing is found, 111 when buf is
+// too small.
 APIRET HostSearchPath(unsigned long control, const char *path_ref, const char *name,
                       char *buf, unsigned long len);
 
-// Finding directory entries.  The last component of spec may hold the
+// Finding directory entries.  The last component of pattern may hold the
 // wildcards "*" and "?"; names match without regard to case unless
 // VXRT_CASE=exact, and a trailing ".EXE" also matches the name without it.
 // Normal files always qualify, directories only with HOST_ATTR_DIRECTORY in
@@ -178,7 +180,7 @@ typedef struct HostFindBuf {
 } HostFindBuf;
 // *hdir: HOST_HDIR_CREATE for a new search handle (returned in *hdir),
 // HOST_HDIR_SYSTEM for the one reusable handle.  level: HOST_FIL_STANDARD.
-APIRET HostFindFirst(const char *spec, HDIR *hdir, unsigned long attributes, HostFindBuf *buf,
+APIRET HostFindFirst(const char *pattern, HDIR *hdir, unsigned long attributes, HostFindBuf *buf,
                      unsigned long len, unsigned long *count, unsigned long level);
 APIRET HostFindNext(HDIR hdir, HostFindBuf *buf, unsigned long len, unsigned long *count);
 APIRET HostFindClose(HDIR hdir);
@@ -209,15 +211,6 @@ APIRET HostAllocSharedMem(void **base, const char *name, unsigned long size, uns
 // The block of that name, or 2 when there is none.
 APIRET HostGetNamedSharedMem(void **base, const char *name, unsigned long flags);
 APIRET HostFreeSharedMem(void *base);
-
-// ---- synchronisation ---------------------------------------------------
-// Suspend and resume the process's other threads (nesting).
-APIRET HostEnterCritSec(void);
-APIRET HostExitCritSec(void);
-// Hold back and release asynchronous signals (nesting; *nesting gets the
-// new depth).
-APIRET HostEnterMustComplete(unsigned long *nesting);
-APIRET HostExitMustComplete(unsigned long *nesting);
 
 // ---- process ---------------------------------------------------------
 // The process information block.  The process id is its first word; the

@@ -18,8 +18,8 @@ void _TimeToLocalTime(long t, _LocalTime *lt);
 // A host date word (day bits 0-4, month 5-8, year - 1980 9-15) and time word
 // (seconds / 2 bits 0-4, minutes 5-10, hours 11-15) to seconds since 1970;
 // both 0 give fallback.
-long _StampToTime(unsigned short date, unsigned short time, long fallback);
+long _FileStampToTime(unsigned short date, unsigned short time, long fallback);
 // Seconds since 1970 to the host's words; times outside 1980-2107 give 0, 0.
-void _TimeToStamp(long t, unsigned short *date, unsigned short *time);
+void _FileTimeToStamp(long t, unsigned short *date, unsigned short *time);
 
 #endif

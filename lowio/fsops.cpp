@@ -37,9 +37,9 @@ bool ExecutableName(const char *p) {
 
 // Times of a status: last write; last access and creation fall back to it.
 void SetTimes(struct stat *st, const HostFileStatus &fs) {
-    st->st_mtime = _StampToTime(fs.write_date, fs.write_time, 0);
-    st->st_atime = _StampToTime(fs.access_date, fs.access_time, st->st_mtime);
-    st->st_ctime = _StampToTime(fs.create_date, fs.create_time, st->st_mtime);
+    st->st_mtime = _FileStampToTime(fs.write_date, fs.write_time, 0);
+    st->st_atime = _FileStampToTime(fs.access_date, fs.access_time, st->st_mtime);
+    st->st_ctime = _FileStampToTime(fs.create_date, fs.create_time, st->st_mtime);
 }
 
 void Clear(struct stat *st) {
@@ -214,7 +214,7 @@ int _utime(const char *path, struct utimbuf *times) {
     if (!rc) {
         unsigned short date, time;
         if (times) {
-            _TimeToStamp((long)times->modtime, &date, &time);
+            _FileTimeToStamp((long)times->modtime, &date, &time);
         } else {
             HostDateTime now;
             HostGetDateTime(&now);

@@ -5,6 +5,7 @@
 #include "host/host.h"
 #include "startup/errors.h"
 #include <errno.h>
+#include <stdlib.h>
 
 namespace {
 
@@ -15,19 +16,21 @@ _HandleTable *g_table;
 void TableName(char *name, unsigned long pid) {
     static const char kTemplate[] = "\\SHAREMEM\\HXR4@@@@.@@@";
     for (unsigned i = 0; i < sizeof kTemplate; ++i) name[i] = kTemplate[i];
-    static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+    char digits[40];
+    _ltoa((long)pid, digits, 36);
+    int n = 0;
+    while (digits[n]) ++n;
     int pos = (int)sizeof kTemplate - 2;
-    do {
+    for (int i = n - 1; i >= 0 && pos >= 0; --i, --pos) {
         if (name[pos] == '.') --pos;
-        name[pos--] = kDigits[pid % 36];
-        pid /= 36;
-    } while (pid && pos >= 0);
+        name[pos] = digits[i];
+    }
 }
 
 // Commits the pages that bring entry h into the table.  h = 0 is the first
 // commit: the header and 1008 entries.
 // The table's pages are only reserved until then: nothing may be read.
-APIRET Grow(int h) {
+APIRET _HandleTableGrow(int h) {
     if (h == 0) {
         APIRET rc = HostSetMem(g_table, 4096, HOST_PAG_COMMIT | HOST_PAG_READ | HOST_PAG_WRITE);
         if (!rc) g_table->committed = (4096 - 64) / 4;
@@ -48,7 +51,7 @@ struct Guard {
     ~Guard() { HostExitCritSec(); HostExitMustComplete(&nesting); }
 };
 
-void Open() {
+void _HandleTableOpen() {
     Guard g;
     if (g_table) return;
     HostProcessInfo *pi;
@@ -62,7 +65,7 @@ void Open() {
     if (HostAllocSharedMem(&base, name, _HANDLE_TABLE_SIZE, HOST_PAG_READ | HOST_PAG_WRITE)) return;
     // A failed first commit leaves no table at all.
     g_table = (_HandleTable *)base;
-    if (Grow(0)) g_table = nullptr;
+    if (_HandleTableGrow(0)) g_table = nullptr;
 }
 
 } // namespace
@@ -70,12 +73,12 @@ void Open() {
 unsigned long *_HandleEntry(int h) {
     if (h < 0 || h > _HANDLE_MAX) return nullptr;
     if (!g_table) {
-        Open();
+        _HandleTableOpen();
         if (!g_table) return nullptr;
     }
     if ((unsigned long)h >= g_table->committed) {
         Guard g;
-        if ((unsigned long)h >= g_table->committed && Grow(h)) return nullptr;
+        if ((unsigned long)h >= g_table->committed && _HandleTableGrow(h)) return nullptr;
     }
     return &g_table->entry[h];
 }

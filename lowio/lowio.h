@@ -19,11 +19,12 @@ enum {
 struct _HandleTable {
     unsigned char reserved[60];
     unsigned long committed;
-    unsigned long entry[1];          // entry[h] for handle h, up to 65535
+    unsigned long entry[65536];      // entry[h] for handle h
 };
+enum { _HANDLE_TABLE_SIZE = 0x41000, _HANDLE_MAX = 65535 };
 static_assert(__builtin_offsetof(_HandleTable, committed) == 60, "handle table count");
 static_assert(__builtin_offsetof(_HandleTable, entry) == 64, "handle table entries");
-enum { _HANDLE_TABLE_SIZE = 0x41000, _HANDLE_MAX = 65535 };
+static_assert(sizeof(_HandleTable) <= _HANDLE_TABLE_SIZE, "handle table reservation");
 
 // Address of handle h's entry, or null when h is outside 0..65535 or the
 // table cannot be opened or grown.

@@ -169,7 +169,7 @@ namespace {
 // Writes zeros from the current position for len bytes, a buffer's length at
 // a time.  Raw writes: the bytes go where the position is, whatever the
 // handle's append mode says.
-int ZeroFill(int h, unsigned long len, const void *zeros, unsigned long zlen) {
+int _ZeroFill(int h, unsigned long len, const void *zeros, unsigned long zlen) {
     while (len >= zlen) {
         if (_RawWrite(h, zeros, zlen) < 0) return -1;
         len -= zlen;
@@ -201,14 +201,14 @@ extern "C" int _chsize(int h, long size) {
     if (result == 0) {
         void *page = nullptr;
         if (!HostAllocMem(&page, 4096, HOST_PAG_DEFAULT)) {
-            result = ZeroFill(h, (unsigned long)(size - old), page, 4096);
+            result = _ZeroFill(h, (unsigned long)(size - old), page, 4096);
             HostFreeMem(page);
         } else if (void *block = calloc(64, 1)) {
-            result = ZeroFill(h, (unsigned long)(size - old), block, 64);
+            result = _ZeroFill(h, (unsigned long)(size - old), block, 64);
             free(block);
         } else {
             static const unsigned char kZero4[4] = { 0, 0, 0, 0 };
-            result = ZeroFill(h, (unsigned long)(size - old), kZero4, 4);
+            result = _ZeroFill(h, (unsigned long)(size - old), kZero4, 4);
         }
     }
     if (_lseek(h, (long)pos, 0) == -1) return -1;

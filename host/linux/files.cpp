@@ -65,9 +65,7 @@ APIRET HostOpen(const char *name, HFILE *handle, unsigned long *action,
             // Sharing is decided before anything (truncation) touches the file.
             rc = ShareCheck(st, access, share);
             if (rc) return rc;
-            long f = flags;
-            if (if_exists == HOST_OPEN_EXISTING_REPLACE) f |= lx::O_TRUNC;
-            fd = lx::open(path, f, 0);
+            fd = lx::open(path, flags, 0);
             if (fd == -lx::ENOENT) continue;      // removed meanwhile: decide again
             act = if_exists == HOST_OPEN_EXISTING_REPLACE ? HOST_ACTION_REPLACED : HOST_ACTION_EXISTED;
         } else {
@@ -86,8 +84,14 @@ APIRET HostOpen(const char *name, HFILE *handle, unsigned long *action,
                 lx::close(fd);
                 return rc;
             }
+            // Other processes' handles on the file.
+            if ((now.st_mode & lx::S_IFMT) == lx::S_IFREG && (rc = ShareLock(fd, access, share)) != 0) {
+                lx::close(fd);
+                return rc;
+            }
             ShareRecord(fd, now, access, share);
         }
+        if (act == HOST_ACTION_REPLACED) lx::sys3(lx::NR_ftruncate64, fd, 0, 0);
         if (act == HOST_ACTION_CREATED && size) lx::sys3(lx::NR_ftruncate64, fd, (long)size, 0);
         *handle = (HFILE)fd;
         if (action) *action = act;

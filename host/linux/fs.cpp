@@ -105,7 +105,7 @@ struct Dirent64 {
 
 // The next entry of search s that matches; 18 when there is none.
 APIRET Next(Search &s, HostFindBuf *b) {
-    bool fold = !(Setting("VXRT_CASE") && SameNameFold(Setting("VXRT_CASE"), "exact"));
+    bool fold = FoldCase();
     char buf[1024];
     for (;;) {
         // One entry at a time keeps the directory offset right for the next call.
@@ -153,7 +153,7 @@ APIRET Unlink(const char *path) {
     if (lx::failed(r)) return NotFound(r);
     if (IsDir(st)) return HOSTERR_ACCESS_DENIED;
     if ((st.st_mode & lx::S_IFMT) == lx::S_IFREG) {
-        if (ShareIsOpen(st)) return HOSTERR_SHARING_VIOLATION;
+        if (ShareIsOpen(st) || ShareLockedElsewhere(p)) return HOSTERR_SHARING_VIOLATION;
         if (!(st.st_mode & 0200)) return HOSTERR_ACCESS_DENIED;   // read-only
     }
     return Result(lx::sys1(lx::NR_unlink, (long)p));
@@ -285,7 +285,8 @@ APIRET HostMove(const char *old_path, const char *new_path) {
         rc = MapPath(new_path, to, sizeof to, kMapExact);
         if (rc) return rc;
     }
-    if ((st.st_mode & lx::S_IFMT) == lx::S_IFREG && ShareIsOpen(st)) return HOSTERR_SHARING_VIOLATION;
+    if ((st.st_mode & lx::S_IFMT) == lx::S_IFREG && (ShareIsOpen(st) || ShareLockedElsewhere(from)))
+        return HOSTERR_SHARING_VIOLATION;
     r = lx::sys5(NR_renameat2_, kAtFdCwd, (long)from, kAtFdCwd, (long)to, 1);   // RENAME_NOREPLACE
     if (r == -38 /* ENOSYS */ || r == -lx::EINVAL) r = lx::sys2(lx::NR_rename, (long)from, (long)to);
     if (r == -lx::EEXIST || r == -lx::ENOTEMPTY) return HOSTERR_ACCESS_DENIED;
@@ -293,19 +294,19 @@ APIRET HostMove(const char *old_path, const char *new_path) {
     return Result(r);
 }
 
-APIRET HostFindFirst(const char *spec, HDIR *hdir, unsigned long attributes, HostFindBuf *buf,
+APIRET HostFindFirst(const char *pattern, HDIR *hdir, unsigned long attributes, HostFindBuf *buf,
                      unsigned long len, unsigned long *count, unsigned long level) {
-    if (!spec || !hdir || !buf || len < sizeof(HostFindBuf) || level != HOST_FIL_STANDARD)
+    if (!pattern || !hdir || !buf || len < sizeof(HostFindBuf) || level != HOST_FIL_STANDARD)
         return HOSTERR_INVALID_PARAMETER;
     if (count) *count = 0;
-    unsigned long n = Len(spec), k = n;
-    while (k && !IsSep(spec[k - 1]) && !(k == 2 && spec[1] == ':')) --k;
-    const char *last = spec + k;
+    unsigned long n = Len(pattern), k = n;
+    while (k && !IsSep(pattern[k - 1]) && !(k == 2 && pattern[1] == ':')) --k;
+    const char *last = pattern + k;
     if (!*last) return HOSTERR_FILE_NOT_FOUND;
     if (!Wild(last)) {
         // One name: look it up directly.
         char p[kMaxPath];
-        APIRET rc = MapPath(spec, p, sizeof p, kMapExe);
+        APIRET rc = MapPath(pattern, p, sizeof p, kMapExe);
         if (rc) return rc;
         lx::stat64 st;
         long r = lx::stat64p(p, &st);
@@ -335,7 +336,7 @@ APIRET HostFindFirst(const char *spec, HDIR *hdir, unsigned long attributes, Hos
     if (k == 0) { dir[0] = '.'; dir[1] = 0; }
     else {
         char d[kMaxPath];
-        Copy(d, spec, k);
+        Copy(d, pattern, k);
         d[k] = 0;
         if (k == 2 && d[1] == ':') { d[2] = '.'; d[3] = 0; }
         APIRET rc = MapPath(d, dir, sizeof dir);

@@ -33,6 +33,8 @@ const char *Setting(const char *name);
 enum { kMapExe = 1, kMapExact = 2 };
 APIRET MapPath(const char *in, char *out, unsigned long outlen, unsigned flags = 0);
 enum { kMaxPath = 4096 };
+// Whether names are looked up without regard to case (not VXRT_CASE=exact).
+bool FoldCase();
 // The fully qualified name "X:\dir\name" of a host path (lexical: "." and
 // ".." are resolved, nothing need exist).
 APIRET FullName(const char *in, char *out, unsigned long outlen);
@@ -61,6 +63,13 @@ APIRET ShareCheck(const lx::stat64 &st, unsigned long access, unsigned long shar
 void ShareRecord(long fd, const lx::stat64 &st, unsigned long access, unsigned long share);
 void ShareRelease(long fd);
 void ShareCopy(long from, long to);
+// Sharing between processes: open-file-description locks on the new
+// descriptor fd stand for its access and sharing value; 32 when another
+// process's handle on the file conflicts (fd keeps no locks then).
+APIRET ShareLock(long fd, unsigned long access, unsigned long share);
+// True when a handle of another process has the regular file at path open
+// (as far as its locks tell).
+bool ShareLockedElsewhere(const char *path);
 // True when a handle of the process has the file open.
 bool ShareIsOpen(const lx::stat64 &st);
 // Access (0 read, 1 write, 2 both) and sharing value recorded for fd.

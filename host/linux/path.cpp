@@ -2,8 +2,9 @@
 //
 // A drive letter names a directory: C: is "/" unless VXRT_DRIVE_C says
 // otherwise, and VXRT_DRIVE_x=dir maps drive x.  The current drive is
-// VXRT_CURDRIVE, else the drive whose root holds the working directory
-// (longest root first), else C.  Backslash and slash both separate
+// VXRT_CURDRIVE (whose root becomes the working directory unless that lies
+// on the drive already), else the drive whose root holds the working
+// directory (longest root first), else C.  Backslash and slash both separate
 // components; names handed back use "\" after the drive.  The current drive's
 // current directory is the process's working directory; every other drive
 // keeps its own, starting at its root.
@@ -78,7 +79,11 @@ void Init() {
     const char *cd = Setting("VXRT_CURDRIVE");
     char cwd[kMaxPath];
     if (cd && Letter(cd[0]) && g_drv.root[DriveIndex(cd[0])]) {
-        g_drv.current = DriveIndex(cd[0]);
+        // A working directory outside the chosen drive starts at its root.
+        int d = DriveIndex(cd[0]);
+        g_drv.current = d;
+        if (Cwd(cwd, sizeof cwd) || !Under(cwd, g_drv.root[d], g_drv.root_len[d]))
+            lx::sys1(lx::NR_chdir, (long)g_drv.root[d]);
     } else if (!Cwd(cwd, sizeof cwd)) {
         int d = DriveOf(cwd);
         if (d >= 0) g_drv.current = d;
@@ -174,6 +179,12 @@ bool Exists(const char *p) {
     return !lx::failed(lx::lstat64p(p, &st));
 }
 
+// Only a name with a letter can exist in another case.
+bool HasLetter(const char *s, unsigned long n) {
+    for (unsigned long i = 0; i < n; ++i) if (Letter(s[i])) return true;
+    return false;
+}
+
 // Rewrites path in place with each component that does not exist replaced by
 // an entry of the same name in another case, as far as such entries exist.
 void Fold(char *path, unsigned long cap) {
@@ -189,7 +200,7 @@ void Fold(char *path, unsigned long cap) {
         unsigned long start = o;
         Copy(out + o, s, n);
         out[o + n] = 0;
-        if (!(n == 1 && s[0] == '.') && !(n == 2 && s[0] == '.' && s[1] == '.') && !Exists(out)) {
+        if (HasLetter(s, n) && !Exists(out)) {
             out[start] = 0;
             char dir[kMaxPath];
             Copy(dir, out, start + 1);
@@ -266,6 +277,11 @@ const char *Setting(const char *name) {
     return nullptr;
 }
 
+bool FoldCase() {
+    Init();
+    return g_drv.fold;
+}
+
 bool SameNameFold(const char *a, const char *b) {
     while (*a && Lower(*a) == Lower(*b)) { ++a; ++b; }
     return *a == 0 && *b == 0;
@@ -297,8 +313,8 @@ APIRET MapPath(const char *in, char *out, unsigned long outlen, unsigned flags) 
     }
     if (o.over) return HOSTERR_FILENAME_EXCED_RANGE;
     o.End();
-    if (Exists(out)) return 0;
     bool fold = g_drv.fold && !(flags & kMapExact);
+    if ((!fold && !(flags & kMapExe)) || Exists(out)) return 0;
     if (fold) Fold(out, outlen);
     if ((flags & kMapExe) && !Exists(out) && EndsExe(out, o.n)) {
         char save = out[o.n - 4];

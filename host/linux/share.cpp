@@ -106,3 +106,87 @@ bool ShareState(long fd, unsigned long *access, unsigned long *share) {
 }
 
 } // namespace hostimpl
+
+// Between processes the same rules hold through open-file-description locks,
+// which belong to the open file and vanish with it (also when a process
+// dies).  Four ranges far beyond any data stand for "open for reading",
+// "open for writing", "denies reading" and "denies writing"; a handle locks
+// one byte in each range that applies to it, and an open fails when a range
+// it must respect is locked by another open file.  A descriptor that can
+// read takes a shared lock on the range's first byte; a write-only one
+// cannot, and takes an exclusive lock on a byte of its own further in.
+namespace {
+
+struct Flock64 {
+    short     l_type;
+    short     l_whence;
+    long long l_start;
+    long long l_len;
+    int       l_pid;
+} __attribute__((packed));
+static_assert(sizeof(Flock64) == 24, "kernel flock64 layout");
+
+const long F_OFD_GETLK_ = 36, F_OFD_SETLK_ = 37;
+const short F_RDLCK_ = 0, F_WRLCK_ = 1, F_UNLCK_ = 2;
+const long long kLockBase = 1ll << 62, kRange = 1ll << 20;
+enum { kReading, kWriting, kDenyRead, kDenyWrite };
+
+long long RangeStart(int which) { return kLockBase + which * kRange; }
+
+// Is any byte of range which locked by another open file?
+bool Held(long fd, int which) {
+    Flock64 fl = { F_WRLCK_, 0, RangeStart(which), kRange, 0 };
+    long r = lx::sys3(lx::NR_fcntl64, fd, F_OFD_GETLK_, (long)&fl);
+    return !lx::failed(r) && fl.l_type != F_UNLCK_;
+}
+
+bool Take(long fd, int which, bool readable, unsigned long seed) {
+    if (readable) {
+        Flock64 fl = { F_RDLCK_, 0, RangeStart(which), 1, 0 };
+        return !lx::failed(lx::sys3(lx::NR_fcntl64, fd, F_OFD_SETLK_, (long)&fl));
+    }
+    for (unsigned long i = 0; i < 64; ++i) {
+        long long at = RangeStart(which) + 1 + (long long)((seed + i * 7919) % (unsigned long)(kRange - 1));
+        Flock64 fl = { F_WRLCK_, 0, at, 1, 0 };
+        long r = lx::sys3(lx::NR_fcntl64, fd, F_OFD_SETLK_, (long)&fl);
+        if (!lx::failed(r)) return true;
+        if (r != -lx::EAGAIN && r != -lx::EACCES) return false;
+    }
+    return false;
+}
+
+} // namespace
+
+namespace hostimpl {
+
+APIRET ShareLock(long fd, unsigned long access, unsigned long share) {
+    bool reads = Reading(access), writes = Writing(access);
+    unsigned long seed = (unsigned long)lx::getpid() * 2654435761u + (unsigned long)fd * 40503u;
+    // Take first, then look: a lock taken at the same moment elsewhere is
+    // seen by at least one side, and an open file never sees its own locks.
+    bool ok = (!reads || Take(fd, kReading, reads, seed)) &&
+              (!writes || Take(fd, kWriting, reads, seed + 1)) &&
+              (!DeniesRead(share) || Take(fd, kDenyRead, reads, seed + 2)) &&
+              (!DeniesWrite(share) || Take(fd, kDenyWrite, reads, seed + 3));
+    if (!ok) {
+        // No locks here (a file system without them): sharing stays within
+        // the process.
+        Flock64 fl = { F_UNLCK_, 0, kLockBase, 4 * kRange, 0 };
+        lx::sys3(lx::NR_fcntl64, fd, F_OFD_SETLK_, (long)&fl);
+        return 0;
+    }
+    if ((reads && Held(fd, kDenyRead)) || (writes && Held(fd, kDenyWrite)) ||
+        (DeniesRead(share) && Held(fd, kReading)) || (DeniesWrite(share) && Held(fd, kWriting)))
+        return HOSTERR_SHARING_VIOLATION;
+    return 0;
+}
+
+bool ShareLockedElsewhere(const char *path) {
+    long fd = lx::open(path, lx::O_RDONLY | lx::O_CLOEXEC | lx::O_NOCTTY | lx::O_NONBLOCK, 0);
+    if (lx::failed(fd)) return false;
+    bool held = Held(fd, kReading) || Held(fd, kWriting);
+    lx::close(fd);
+    return held;
+}
+
+} // namespace hostimpl

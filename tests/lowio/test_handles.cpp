@@ -349,6 +349,14 @@ void LimitChild(void *) {
     lx::sys4(lx::NR_prlimit64, 0, lx::RLIMIT_NOFILE, 0, (long)&lim);
     if (lim.cur != low.cur + 64) lx::exit_group(2);
     if (_dup(0) < 0) lx::exit_group(3);
+    // With the hard limit reached nothing can be raised: errno 25.
+    lx::sys4(lx::NR_prlimit64, 0, lx::RLIMIT_NOFILE, 0, (long)&lim);
+    lim.max = lim.cur;
+    lx::sys4(lx::NR_prlimit64, 0, lx::RLIMIT_NOFILE, (long)&lim, 0);
+    int last = 0;
+    for (int i = 0; i < 200 && last >= 0; ++i) last = _sopen(f, O_RDONLY, SH_DENYNO);
+    if (last >= 0 || errno != EMFILE) lx::exit_group(4);
+    if (_dup(0) != -1 || errno != EMFILE) lx::exit_group(5);
     lx::exit_group(0);
 }
 
