@@ -168,6 +168,16 @@ TEST(positioning) {
     _lseek(h, 0, 2);
     EXPECT_EQ(__eof(h), 1);
     EXPECT_EQ(_tell(h), 10l);
+    // A move past the 31-bit range fails and leaves the position as it was.
+    EXPECT_EQ(_lseek(h, 0x7FFFFFF0l, 0), 0x7FFFFFF0l);
+    EXPECT_EQ(_lseek(h, 0x20, 1), -1l);
+    EXPECT_EQ(_tell(h), 0x7FFFFFF0l);
+    EXPECT_EQ(HostSetFileSize((HFILE)h, 0x7FFFFFF0ul), 0ul);   // sparse
+    EXPECT_EQ(_lseek(h, 5, 0), 5l);
+    EXPECT_EQ(_lseek(h, 0x20, 2), -1l);
+    EXPECT_EQ(_tell(h), 5l);
+    EXPECT_EQ(__eof(h), 0);
+    EXPECT_EQ(_tell(h), 5l);
     _close(h);
     EXPECT_EQ(_tell(h), -1l);
     EXPECT_EQ(errno, EBADF);
