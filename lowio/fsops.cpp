@@ -63,7 +63,7 @@ char *DriveCwd(unsigned long drive, char *buf, int size) {
         unsigned long need = 0;
         APIRET rc = HostQueryCurrentDir(drive, nullptr, &need);
         if (rc != HOSTERR_BUFFER_OVERFLOW) { _SetHostError(rc); return nullptr; }
-        if ((unsigned long)size < need + 3) size = (int)(need + 3);
+        if (size < (int)(need + 3)) size = (int)(need + 3);
         buf = (char *)malloc((size_t)size);
         if (!buf) { errno = ENOMEM; return nullptr; }
         own = true;

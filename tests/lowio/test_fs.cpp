@@ -221,6 +221,10 @@ TEST(current_directory_and_drive) {
     char *big = _getcwd(nullptr, 1000);
     EXPECT_STREQ(big, want);
     free(big);
+    // A null buffer takes the larger of size and what the name needs.
+    big = _getcwd(nullptr, -1);
+    EXPECT_STREQ(big, want);
+    free(big);
 
     EXPECT_EQ(_chdir("no-such-dir"), -1);
     EXPECT_EQ(errno, ENOENT);
