@@ -147,6 +147,13 @@ TEST(utime_sets_the_write_stamp) {
     _utime(f, &ub);
     _stat(f, &st);
     EXPECT_EQ(st.st_mtime, (time_t)t);
+    // A time no stamp can hold fails and changes nothing.
+    struct utimbuf early = { 0, 0 };
+    errno = 0;
+    EXPECT_EQ(_utime(f, &early), -1);
+    EXPECT_EQ(errno, EINVAL);
+    _stat(f, &st);
+    EXPECT_EQ(st.st_mtime, (time_t)t);
     EXPECT_EQ(_utime(f, nullptr), 0);
     _stat(f, &st);
     EXPECT_TRUE(st.st_mtime > t + 86400);
