@@ -114,6 +114,15 @@ TEST(access_and_chmod) {
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(_access(fx::Path("none"), 4), -1);
     EXPECT_EQ(errno, ENOENT);
+    // Only program searches match "x.exe" on "x": a status is of the name given.
+    fx::WriteRaw(fx::Path("tool"), "t");
+    struct stat tst;
+    errno = 0;
+    EXPECT_EQ(_access(fx::Path("tool.exe"), 0), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(_stat(fx::Path("tool.exe"), &tst), -1);
+    EXPECT_EQ(_chmod(fx::Path("tool.exe"), S_IREAD), -1);
+    EXPECT_EQ(errno, ENOENT);
 
     EXPECT_EQ(_chmod(f, S_IREAD), 0);
     struct stat st;
