@@ -354,6 +354,12 @@ TEST(sharing_among_the_process_handles) {
     lx::sys2(9 /* link */, (long)f, (long)link);
     EXPECT_EQ(_sopen(link, O_RDONLY, SH_DENYNO), -1);
     _close(h2);
+    // Devices are not files to share: _open's default twice on one device.
+    h1 = _open("/dev/null", O_WRONLY);
+    h2 = _open("/dev/null", O_WRONLY);
+    EXPECT_TRUE(h1 >= 0 && h2 >= 0);
+    _close(h2);
+    _close(h1);
 }
 
 void LimitChild(void *) {
