@@ -67,6 +67,44 @@ int _fileno(FILE *stream);
 void perror(const char *s);
 _VX_END
 
+/* ---- formatted output -------------------------------------------------
+   The ieee forms print infinities and NaNs as words and accept %F; the
+   _ansi and plain forms make no special-value test. */
+_VX_BEGIN
+int printf(const char *format, ...);
+int fprintf(FILE *stream, const char *format, ...);
+int sprintf(char *buffer, const char *format, ...);
+int vprintf(const char *format, va_list args);
+int vfprintf(FILE *stream, const char *format, va_list args);
+int vsprintf(char *buffer, const char *format, va_list args);
+int _printfieee(const char *format, ...);
+int _printf_ansi(const char *format, ...);
+int _fprintfieee(FILE *stream, const char *format, ...);
+int _fprintf_ansi(FILE *stream, const char *format, ...);
+int _sprintfieee(char *buffer, const char *format, ...);
+int _sprintf_ansi(char *buffer, const char *format, ...);
+int _vprintfieee(const char *format, va_list args);
+int _vfprintfieee(FILE *stream, const char *format, va_list args);
+int _vsprintfieee(char *buffer, const char *format, va_list args);
+_VX_END
+/* ---- end of formatted output ------------------------------------------ */
+
+/* ---- formatted input --------------------------------------------------
+   The ieee forms read INF/NAN words and accept %F; the _ansi and plain forms
+   do not. */
+_VX_BEGIN
+int scanf(const char *format, ...);
+int _scanfieee(const char *format, ...);
+int _scanf_ansi(const char *format, ...);
+int fscanf(FILE *stream, const char *format, ...);
+int _fscanfieee(FILE *stream, const char *format, ...);
+int _fscanf_ansi(FILE *stream, const char *format, ...);
+int sscanf(const char *s, const char *format, ...);
+int _sscanfieee(const char *s, const char *format, ...);
+int _sscanf_ansi(const char *s, const char *format, ...);
+_VX_END
+/* ---- end of formatted input -------------------------------------------- */
+
 #ifdef _VX_LEGACY_NAMES
 #define fileno _fileno
 #define flushall _flushall

@@ -66,6 +66,36 @@ char *_ultoa(unsigned long value, char *buf, int base);
 int _set_crt_msg_handle(int handle);
 _VX_END
 
+/* ---- floating-point to digits ------------------------------------------ */
+_VX_BEGIN
+char *_ecvt(double value, int ndigits, int *decpt, int *sign);
+char *_fcvt(double value, int ndigits, int *decpt, int *sign);
+char *_gcvt(double value, int ndigits, char *buffer);
+_VX_END
+#ifdef _VX_LEGACY_NAMES
+#define ecvt _ecvt
+#define fcvt _fcvt
+#define gcvt _gcvt
+#endif
+/* ---- end of floating-point to digits ----------------------------------- */
+
+/* ---- text to number ---------------------------------------------------
+   strtod and atof read no INF/NAN words; _strtodieee, _atofieee, strtold
+   and _atold do. */
+_VX_BEGIN
+double strtod(const char *s, char **end);
+double _strtodieee(const char *s, char **end);
+double atof(const char *s);
+double _atofieee(const char *s);
+long double strtold(const char *s, char **end);
+long double _atold(const char *s);
+long strtol(const char *s, char **end, int base);
+unsigned long strtoul(const char *s, char **end, int base);
+int atoi(const char *s);
+long atol(const char *s);
+_VX_END
+/* ---- end of text to number --------------------------------------------- */
+
 #ifdef _VX_LEGACY_NAMES
 #define environ _environ
 #define putenv _putenv

@@ -20,6 +20,7 @@ _GlobalArea g_global = {
 };
 
 unsigned char g_dbcs_buffer[16];
+unsigned short *g_char_block;   // the character table block, as allocated
 
 _StaticInitRecord g_records[2] = {
     { _IostreamStaticTerm, _IostreamStaticInit, 100, &g_records[1] },
@@ -81,6 +82,7 @@ bool _BuildCharTables() {
         up[1 + c] = (unsigned short)((c >= 'a' && c <= 'z') ? c - 32 : c);
         lo[1 + c] = (unsigned short)((c >= 'A' && c <= 'Z') ? c + 32 : c);
     }
+    g_char_block = b;
     _ctype = b + 1;
     _NumCtype = b + 1;
     return true;
@@ -89,7 +91,9 @@ bool _BuildCharTables() {
 // The start-up block is the one _NumCtype points at: setlocale may have
 // pointed _ctype into a locale file.
 void _FreeCharTables() {
-    if (_NumCtype) free(const_cast<unsigned short *>(_NumCtype - 1));
+    // The block start-up made, wherever a locale has pointed the tables since.
+    free(g_char_block);
+    g_char_block = nullptr;
     _ctype = nullptr;
     _NumCtype = nullptr;
 }

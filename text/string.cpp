@@ -138,7 +138,9 @@ int strcmp(const char *a, const char *b) {
         if (*x != *y || !*x) return *x - *y;
     unsigned r = (unsigned long)y & 3;
     if (r == 0) {
-        // Same alignment: a word to reach an 8-byte block, then blocks.
+        // Same alignment: a word to reach an 8-byte block, then blocks.  b
+        // need not be 8-byte aligned, so its second word may lie on the next
+        // page: it is read only when the first holds no terminator.
         if (InBlock(x)) {
             unsigned u = *(const Word *)x;
             if (u != *(const Word *)y || ZeroBytes(u)) goto bytes;
@@ -147,8 +149,8 @@ int strcmp(const char *a, const char *b) {
         }
         for (;; x += 8, y += 8) {
             unsigned u0 = ((const Word *)x)[0], u1 = ((const Word *)x)[1];
-            if (u0 != ((const Word *)y)[0] || u1 != ((const Word *)y)[1] ||
-                ((ZeroBits(u0) | ZeroBits(u1)) & kHighs))
+            if (u0 != ((const Word *)y)[0] || ZeroBytes(u0) || u1 != ((const Word *)y)[1] ||
+                ZeroBytes(u1))
                 break;
         }
     } else {

@@ -69,9 +69,11 @@ TEST(results_are_the_masked_bits) {
     CASE(nullptr, -1);
 }
 
-TEST(macros_agree_with_functions) {
+// Every macro against its function for EOF and 0..255, on the table _ctype
+// points at now.
+void CompareMacrosWithFunctions(const char *table) {
     for (int c = -1; c < 256; ++c) {
-        CASE("character", c);
+        CASE(table, c);
         EXPECT_EQ(isalnum(c), LIB(isalnum)(c));
         EXPECT_EQ(isalpha(c), LIB(isalpha)(c));
         EXPECT_EQ(iscntrl(c), LIB(iscntrl)(c));
@@ -85,6 +87,39 @@ TEST(macros_agree_with_functions) {
         EXPECT_EQ(isxdigit(c), LIB(isxdigit)(c));
         EXPECT_EQ(toupper(c), LIB(toupper)(c));
         EXPECT_EQ(tolower(c), LIB(tolower)(c));
+    }
+    CASE(nullptr, -1);
+}
+
+TEST(macros_agree_with_functions) {
+    CompareMacrosWithFunctions("built-in");
+    // A table of arbitrary words, every class bit and mappings with the top
+    // bit set among them (sign extension of the case maps).
+    static unsigned short block[CT_BLOCK_ENTRIES];
+    unsigned s = 2024;
+    for (unsigned short &e : block) e = (unsigned short)((s = s * 1103515245u + 12345u) >> 12);
+    unsigned short *saved = _ctype;
+    _ctype = block + 1;
+    CompareMacrosWithFunctions("arbitrary");
+    _ctype = saved;
+    // Plain char arguments, as in isspace(*p): they build without warnings
+    // and agree with the functions.
+    static const char text[] = " \taZ9~\x7f";
+    for (const char *p = text; *p; ++p) {
+        CASE("char", *p);
+        EXPECT_EQ(isalnum(*p), LIB(isalnum)(*p));
+        EXPECT_EQ(isalpha(*p), LIB(isalpha)(*p));
+        EXPECT_EQ(iscntrl(*p), LIB(iscntrl)(*p));
+        EXPECT_EQ(isdigit(*p), LIB(isdigit)(*p));
+        EXPECT_EQ(isgraph(*p), LIB(isgraph)(*p));
+        EXPECT_EQ(islower(*p), LIB(islower)(*p));
+        EXPECT_EQ(isprint(*p), LIB(isprint)(*p));
+        EXPECT_EQ(ispunct(*p), LIB(ispunct)(*p));
+        EXPECT_EQ(isspace(*p), LIB(isspace)(*p));
+        EXPECT_EQ(isupper(*p), LIB(isupper)(*p));
+        EXPECT_EQ(isxdigit(*p), LIB(isxdigit)(*p));
+        EXPECT_EQ(toupper(*p), LIB(toupper)(*p));
+        EXPECT_EQ(tolower(*p), LIB(tolower)(*p));
     }
     CASE(nullptr, -1);
     int i = 'a';

@@ -259,6 +259,9 @@ TEST(strings_ending_before_an_unmapped_page_do_not_fault) {
         EXPECT_TRUE(LIB(strchr)(s, 0) == s + n);
         EXPECT_TRUE(LIB(strrchr)(s, 'z') == nullptr);
         EXPECT_TRUE(LIB(memchr)(s, 'z', n + 1) == nullptr);
+        // A count past the terminator's page: the search stops at the byte.
+        EXPECT_TRUE(LIB(memchr)(s, 0, 1000) == s + n);
+        EXPECT_TRUE(LIB(memccpy)(out, s, 0, 1000) == out + n + 1);
         EXPECT_EQ(LIB(strspn)(s, "abcdefgh\x80"), (size_t)n);
         EXPECT_EQ(LIB(strcspn)(s, "z"), (size_t)n);
         EXPECT_TRUE(LIB(strstr)(s, "zz") == nullptr);
@@ -271,6 +274,15 @@ TEST(strings_ending_before_an_unmapped_page_do_not_fault) {
             EXPECT_EQ(Sign(LIB(strcmp)(t, s)), m == n ? 0 : 1);
             EXPECT_EQ(LIB(strncmp)(s, t, 1000), m == n ? 0 : -1);
             EXPECT_EQ(Sign(LIB(stricmp)(s, t)), m == n ? 0 : -1);
+        }
+        // The same text elsewhere at every alignment against the one at the
+        // page end: the second string's words are not in step with the
+        // first's 8-byte blocks.
+        for (unsigned o = 0; o < 8; ++o) {
+            CASE("length*8+offset", (long)(n * 8 + o));
+            LIB(strcpy)(out + 8 + o, s);
+            EXPECT_EQ(LIB(strcmp)(out + 8 + o, s), 0);
+            EXPECT_EQ(LIB(strcmp)(s, out + 8 + o), 0);
         }
         wchar_t *w = (wchar_t *)a.End() - n - 1;
         for (unsigned i = 0; i < n; ++i) w[i] = (wchar_t)('a' + i % 7);

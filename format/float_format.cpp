@@ -1,0 +1,220 @@
+// Layout of the floating conversions e, E, f, F, g and G.  A directive is
+// eleven counts -- leading spaces, sign, leading zeros, integer digits,
+// integer zeros, point, fraction zeros, fraction digits, tail zeros, exponent
+// and trailing spaces -- emitted as six pieces, each after its fill:
+//   [spaces]sign [zeros]int-digits [zeros]point [zeros]frac-digits
+//   [zeros]exponent [spaces]
+#include "format/format.h"
+#include "format/float_bits.h"
+
+namespace {
+
+// Adds one unit at s[i] and carries leftwards; true when the carry passed
+// s[0] (the caller then writes a 1 in front).
+bool RoundUpAt(char *s, int i) {
+    while (i >= 0 && s[i] == '9') s[i--] = '0';
+    if (i < 0) return true;
+    ++s[i];
+    return false;
+}
+
+} // namespace
+
+int _ExponentText(char *out, char letter, int x) {
+    int n = 0;
+    out[n++] = letter;
+    out[n++] = x < 0 ? '-' : '+';
+    if (x < 0) x = -x;
+    if (x >= 1000) out[n++] = (char)('0' + x / 1000 % 10);
+    if (x >= 100) out[n++] = (char)('0' + x / 100 % 10);
+    out[n++] = (char)('0' + x / 10 % 10);
+    out[n++] = (char)('0' + x % 10);
+    return n;
+}
+
+int _FormatFloat(const void *value, FormatSink *sink, int flags, int width, int precision,
+                 const char *spec, int ieee) {
+    const bool ext = spec[0] == 'L';
+    const char conv = spec[1];
+    const int limit = ext ? 19 : 16;
+
+    long double mag;
+    bool negative, special, infinite;
+    if (ext) {
+        _ExtBits x;
+        __builtin_memcpy(&x, value, 10);
+        negative = (x.b.se & 0x8000) != 0;
+        special = (x.b.se & 0x7FFF) == 0x7FFF;
+        infinite = x.b.mant == 0x8000000000000000ull;
+        x.b.se &= 0x7FFF;
+        mag = x.v;
+    } else {
+        _DblBits d;
+        __builtin_memcpy(&d, value, 8);
+        negative = (d.u >> 63) != 0;
+        special = ((d.u >> 52) & 0x7FF) == 0x7FF;
+        infinite = (d.u & 0x000FFFFFFFFFFFFFull) == 0;
+        mag = _DoubleToExt(d.u & ~(1ull << 63));
+    }
+
+    char signText = 0;
+    if (negative) signText = '-';
+    else if (flags & FF_PLUS) signText = '+';
+    else if (flags & FF_SPACE) signText = ' ';
+    const int signLen = signText ? 1 : 0;
+
+    if (ieee && special) {
+        const bool upper = conv == 'E' || conv == 'F' || conv == 'G';
+        const char *word = infinite ? (upper ? "INFINITY" : "infinity") : (upper ? "NAN" : "nan");
+        const int wordLen = infinite ? 8 : 3;
+        int pad = width - signLen - wordLen;
+        int lead = 0, trail = 0;
+        if (pad > 0) {
+            if (flags & FF_LEFT) trail = pad;
+            else lead = pad;
+        }
+        int a = _WritePiece(sink, &signText, signLen, lead, ' ');
+        if (a < 0) return FMT_FAILED;
+        int b = _WritePiece(sink, word, wordLen, -trail, ' ');
+        if (b < 0) return FMT_FAILED;
+        return a + b;
+    }
+
+    if (precision < 0) precision = 6;
+
+    int leadSpaces = 0, leadZeros = 0, intDigits = 0, intZeros = 0, point = 0, fracZeros = 0,
+        fracDigits = 0, tailZeros = 0, expLen = 0, trailSpaces = 0;
+    char expText[8];
+    // One spare byte in front of the digits for a carry out of the first one.
+    char digitBuf[1 + 19 + 2];
+    char *str = digitBuf + 1;
+    int dexp;
+    const bool alt = (flags & FF_ALT) != 0;
+
+    if (conv == 'e' || conv == 'E') {
+        int b = precision >= limit ? limit : precision + 1;
+        _FloatDigits(mag, b, &dexp, false, str, ext);
+        int x = mag == 0.0L ? 0 : dexp - 1;
+        intDigits = 1;
+        if (precision > 0 || alt) {
+            point = 1;
+            if (b > precision) {
+                fracDigits = precision;
+            } else {
+                fracDigits = b - 1;
+                tailZeros = precision - b + 1;
+            }
+        }
+        expLen = _ExponentText(expText, conv, x);
+    } else if (conv == 'f' || conv == 'F') {
+        const int b = limit;
+        _FloatDigits(mag, b, &dexp, false, str, ext);
+        if (dexp <= 0) {
+            int z = -dexp;
+            intZeros = 1;
+            if (z > precision) {
+                fracZeros = precision;
+            } else {
+                fracZeros = z;
+                int k = precision - z;
+                if (k < b) {
+                    fracDigits = k;
+                    if (str[k] >= '5' && RoundUpAt(str, k - 1)) {
+                        *--str = '1';
+                        if (fracZeros > 0) {
+                            ++fracDigits;
+                            --fracZeros;
+                        } else {
+                            intDigits = 1;
+                            intZeros = 0;
+                        }
+                    }
+                } else {
+                    fracDigits = b;
+                    tailZeros = precision - z - b;
+                }
+            }
+        } else if (dexp < b) {
+            intDigits = dexp;
+            int r = b - dexp;
+            if (r > precision) {
+                fracDigits = precision;
+                if (str[dexp + precision] >= '5' && RoundUpAt(str, dexp + precision - 1)) {
+                    *--str = '1';
+                    ++intDigits;
+                }
+            } else {
+                fracDigits = r;
+                tailZeros = precision - r;
+            }
+        } else {
+            intDigits = b;
+            intZeros = dexp - b;
+            tailZeros = precision;
+        }
+        point = (precision > 0 || alt) ? 1 : 0;
+    } else {    // g, G
+        int p = precision == 0 ? 1 : precision;
+        int b = p > limit ? limit : p;
+        _FloatDigits(mag, b, &dexp, false, str, ext);
+        bool exponential = dexp > p || dexp <= -4;
+        if (exponential) {
+            intDigits = 1;
+            point = 1;
+            fracDigits = b - 1;
+            tailZeros = p - b;
+            expLen = _ExponentText(expText, conv == 'G' ? 'E' : 'e', dexp - 1);
+        } else if (dexp <= 0) {
+            fracZeros = -dexp;
+            intZeros = 1;
+            point = 1;
+            fracDigits = b;
+            tailZeros = p - b;
+        } else {
+            intDigits = dexp;
+            point = 1;
+            if (p == b) {
+                fracDigits = p - dexp;
+            } else if (b >= dexp) {
+                fracDigits = b - dexp;
+                tailZeros = p - b;
+            } else {
+                intDigits = b;
+                intZeros = dexp - b;
+                tailZeros = p - dexp;
+            }
+        }
+        if (!alt) {
+            tailZeros = 0;
+            while (fracDigits > 0 && str[intDigits + fracDigits - 1] == '0') --fracDigits;
+            if (fracDigits == 0) {
+                point = 0;
+                if (!exponential) fracZeros = 0;
+            }
+        }
+    }
+
+    long long used = (long long)signLen + intDigits + intZeros + point + fracZeros + fracDigits +
+                     tailZeros + expLen;
+    long long pad = width - used;
+    if (pad > 0) {
+        if (flags & FF_LEFT) trailSpaces = (int)pad;
+        else if (flags & FF_ZERO) leadZeros = (int)pad;
+        else leadSpaces = (int)pad;
+    }
+
+    const char dp = _DecimalPoint();
+    int r, total = 0;
+    if ((r = _WritePiece(sink, &signText, signLen, leadSpaces, ' ')) < 0) return FMT_FAILED;
+    total += r;
+    if ((r = _WritePiece(sink, str, intDigits, leadZeros, '0')) < 0) return FMT_FAILED;
+    total += r;
+    if ((r = _WritePiece(sink, &dp, point, intZeros, '0')) < 0) return FMT_FAILED;
+    total += r;
+    if ((r = _WritePiece(sink, str + intDigits, fracDigits, fracZeros, '0')) < 0) return FMT_FAILED;
+    total += r;
+    if ((r = _WritePiece(sink, expText, expLen, tailZeros, '0')) < 0) return FMT_FAILED;
+    total += r;
+    if ((r = _WritePiece(sink, nullptr, 0, trailSpaces, ' ')) < 0) return FMT_FAILED;
+    return total + r;
+}
