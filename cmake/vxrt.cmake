@@ -10,12 +10,25 @@ function(vxrt_library_flags tgt)
   target_include_directories(${tgt} PRIVATE ${CMAKE_SOURCE_DIR}/include ${CMAKE_SOURCE_DIR})
 endfunction()
 
+# What programs on vxrt are compiled without: the library's own results, not
+# the compiler's idea of them (comparisons return their documented values, the
+# class functions their class bits, formatted output is not rewritten into
+# puts/strcpy, which would not print a null %s as nothing).  The drivers get
+# the same list.
+set(VXRT_NOBUILTIN -fno-builtin-strcmp -fno-builtin-strncmp -fno-builtin-memcmp
+    -fno-builtin-printf -fno-builtin-fprintf -fno-builtin-sprintf -fno-builtin-vprintf
+    -fno-builtin-vfprintf -fno-builtin-vsprintf -fno-builtin-isalnum -fno-builtin-isalpha
+    -fno-builtin-iscntrl -fno-builtin-isdigit -fno-builtin-isgraph -fno-builtin-islower
+    -fno-builtin-isprint -fno-builtin-ispunct -fno-builtin-isspace -fno-builtin-isupper
+    -fno-builtin-isxdigit -fno-builtin-tolower -fno-builtin-toupper)
+string(REPLACE ";" " " VXRT_NOBUILTIN_STR "${VXRT_NOBUILTIN}")
+
 # A program that runs on vxrt: compiled and linked as the drivers do it.
 # vxrt_program(name SOURCES ... [LIBS ...])
 function(vxrt_program name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${P_SOURCES})
-  target_compile_options(${name} PRIVATE ${VXRT_COMMON_FLAGS} -O1 -nostdinc
+  target_compile_options(${name} PRIVATE ${VXRT_COMMON_FLAGS} -O1 -nostdinc ${VXRT_NOBUILTIN}
     $<$<COMPILE_LANGUAGE:CXX>:-std=c++17 -fno-exceptions -fno-rtti -fno-threadsafe-statics>
     -Wno-error=unused-parameter)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/include)

@@ -40,6 +40,7 @@ enum {
     HOSTERR_OPEN_FAILED        = 110,
     HOSTERR_BUFFER_OVERFLOW    = 111,
     HOSTERR_DISK_FULL          = 112,
+    HOSTERR_NO_MORE_SEARCH_HANDLES = 113,
     HOSTERR_INVALID_TARGET_HANDLE = 114,
     HOSTERR_INVALID_NAME       = 123,
     HOSTERR_WAIT_NO_CHILDREN   = 128,
@@ -49,6 +50,7 @@ enum {
     HOSTERR_NO_CHILD_PROCESS   = 184,
     HOSTERR_INVALID_EXE        = 191,
     HOSTERR_EXE_MARKED_INVALID = 192,
+    HOSTERR_ALREADY_EXISTS     = 183,
     HOSTERR_FILENAME_EXCED_RANGE = 206,
     HOSTERR_TIMEOUT            = 640,
     // the message service
@@ -126,14 +128,22 @@ APIRET HostRaiseHandleLimit(long delta, unsigned long *new_max);
 APIRET HostFlushHandle(HFILE h);
 
 // ---- paths and directories ---------------------------------------------
+// Names: "X:" names drive X (C: is "/" unless configured, VXRT_DRIVE_x=dir
+// maps a drive), "\" and "/" both separate; names handed back use "\" after
+// the drive.  An existing name is found in any case unless VXRT_CASE=exact.
+// Missing files give 2 (110 from HostOpen), a missing directory 3.
 // Level HOST_FIL_STANDARD: a HostFileStatus; level HOST_FIL_QUERYFULLNAME:
 // the fully qualified name ("C:\dir\name") into buf.
 APIRET HostQueryPathInfo(const char *path, unsigned long level, void *buf, unsigned long len);
 APIRET HostSetPathInfo(const char *path, unsigned long level, void *buf, unsigned long len,
                        unsigned long options);
+// A file open on a handle of the process gives 32; a read-only file or a
+// directory 5.
 APIRET HostDelete(const char *path);
 // Deletes without keeping a recoverable copy.
 APIRET HostForceDelete(const char *path);
+// An existing new_path gives 5; a file open on a handle of the process 32;
+// another drive or file system 17.
 APIRET HostMove(const char *old_path, const char *new_path);
 APIRET HostCreateDir(const char *path, void *ea);
 APIRET HostDeleteDir(const char *path);
@@ -147,11 +157,33 @@ APIRET HostSetDefaultDrive(unsigned long drive);
 enum { HOST_SEARCH_PATH = 0, HOST_SEARCH_CUR_DIRECTORY = 1, HOST_SEARCH_ENVIRONMENT = 2,
        HOST_SEARCH_IGNORENETERRS = 4 };
 // Looks for name in the directories of path_ref (a list separated by ";" or,
-// with HOST_SEARCH_ENVIRONMENT, the name of an environment variable holding
-// one), in the current directory first with HOST_SEARCH_CUR_DIRECTORY.  The
-// full name found goes to buf.
+// with HOST_SEARCH_ENVIRONMENT, the name of a variable of the process's
+// environment block as it was at start), in the current directory first with
+// HOST_SEARCH_CUR_DIRECTORY.  The full name found ("C:\dir\name", the name
+// as it is on disk) goes to buf; 2 when nothing is found, 111 when buf is
+// too small.
 APIRET HostSearchPath(unsigned long control, const char *path_ref, const char *name,
                       char *buf, unsigned long len);
+
+// Finding directory entries.  The last component of pattern may hold the
+// wildcards "*" and "?"; names match without regard to case unless
+// VXRT_CASE=exact, and a trailing ".EXE" also matches the name without it.
+// Normal files always qualify, directories only with HOST_ATTR_DIRECTORY in
+// attributes.  One entry per call (*count = 1).  18 when nothing (more)
+// matches, 3 when the directory is missing.
+typedef unsigned long HDIR;
+enum { HOST_HDIR_SYSTEM = 1, HOST_HDIR_CREATE = 0xFFFFFFFF };
+typedef struct HostFindBuf {
+    HostFileStatus status;
+    unsigned char  name_len;
+    char           name[256];     // the entry's own name, NUL-terminated
+} HostFindBuf;
+// *hdir: HOST_HDIR_CREATE for a new search handle (returned in *hdir),
+// HOST_HDIR_SYSTEM for the one reusable handle.  level: HOST_FIL_STANDARD.
+APIRET HostFindFirst(const char *pattern, HDIR *hdir, unsigned long attributes, HostFindBuf *buf,
+                     unsigned long len, unsigned long *count, unsigned long level);
+APIRET HostFindNext(HDIR hdir, HostFindBuf *buf, unsigned long len, unsigned long *count);
+APIRET HostFindClose(HDIR hdir);
 
 // ---- memory ----------------------------------------------------------
 enum {
@@ -170,6 +202,15 @@ APIRET HostAllocMem(void **base, unsigned long size, unsigned long flags);
 APIRET HostSetMem(void *base, unsigned long size, unsigned long flags);
 // Gives back a whole block that HostAllocMem returned.
 APIRET HostFreeMem(void *base);
+
+// Named shared memory: a block of pages known by a name (compared without
+// regard to case).  On Linux the names are private to the process: no other
+// process can open them.  flags as for HostAllocMem (commit or only reserve).
+// 183 when the name is taken.
+APIRET HostAllocSharedMem(void **base, const char *name, unsigned long size, unsigned long flags);
+// The block of that name, or 2 when there is none.
+APIRET HostGetNamedSharedMem(void **base, const char *name, unsigned long flags);
+APIRET HostFreeSharedMem(void *base);
 
 // ---- process ---------------------------------------------------------
 // The process information block.  The process id is its first word; the
@@ -325,8 +366,9 @@ typedef struct HostExceptionRegistration {
 #define HOST_CHAIN_END ((HostExceptionRegistration *)-1)
 
 // The head of the current thread's handler chain, a word the library reads
-// and writes directly.
-HostExceptionRegistration **HostChainHead(void);
+// and writes directly (the library starts no threads: there is one).
+extern HostExceptionRegistration *_HostChain;
+static inline HostExceptionRegistration **HostChainHead(void) { return &_HostChain; }
 APIRET HostSetExceptionHandler(HostExceptionRegistration *r);
 APIRET HostUnsetExceptionHandler(HostExceptionRegistration *r);
 // Calls every registered handler from the innermost outward until one

@@ -35,7 +35,9 @@ typedef struct _FILE {
     unsigned char  _reserved2;
 } FILE;
 
-typedef long fpos_t;
+/* A file position: the position for a handle stream; the storage block and
+   the offset in it for a memory file. */
+typedef struct { long _pos; long _off; } fpos_t;
 
 #define _IOFBF 1
 #define _IOLBF 2
@@ -87,9 +89,86 @@ int _vsprintfieee(char *buffer, const char *format, va_list args);
 _VX_END
 /* ---- end of formatted output ------------------------------------------ */
 
+/* ---- formatted input --------------------------------------------------
+   The ieee forms read INF/NAN words and accept %F; the _ansi and plain forms
+   do not. */
+_VX_BEGIN
+int scanf(const char *format, ...);
+int _scanfieee(const char *format, ...);
+int _scanf_ansi(const char *format, ...);
+int fscanf(FILE *stream, const char *format, ...);
+int _fscanfieee(FILE *stream, const char *format, ...);
+int _fscanf_ansi(FILE *stream, const char *format, ...);
+int sscanf(const char *s, const char *format, ...);
+int _sscanfieee(const char *s, const char *format, ...);
+int _sscanf_ansi(const char *s, const char *format, ...);
+_VX_END
+/* ---- end of formatted input -------------------------------------------- */
+
 #ifdef _VX_LEGACY_NAMES
 #define fileno _fileno
 #define flushall _flushall
 #define fcloseall _fcloseall
 #endif
+
+/* ---- streams: opening, reading, writing, positioning ---------------- */
+_VX_BEGIN
+FILE *fopen(const char *name, const char *mode);
+FILE *freopen(const char *name, const char *mode, FILE *stream);
+FILE *_fdopen(int handle, const char *mode);
+int fclose(FILE *stream);
+int fgetc(FILE *stream);
+int getc(FILE *stream);
+int getchar(void);
+int _fgetchar(void);
+int fputc(int c, FILE *stream);
+int putc(int c, FILE *stream);
+int putchar(int c);
+int _fputchar(int c);
+size_t fread(void *buffer, size_t size, size_t n, FILE *stream);
+size_t fwrite(const void *data, size_t size, size_t n, FILE *stream);
+char *fgets(char *buffer, int size, FILE *stream);
+char *gets(char *buffer);
+int fputs(const char *s, FILE *stream);
+int puts(const char *s);
+int ungetc(int c, FILE *stream);
+int feof(FILE *stream);
+int ferror(FILE *stream);
+void clearerr(FILE *stream);
+long ftell(FILE *stream);
+int fgetpos(FILE *stream, fpos_t *pos);
+int fseek(FILE *stream, long offset, int origin);
+int fsetpos(FILE *stream, const fpos_t *pos);
+void rewind(FILE *stream);
+FILE *tmpfile(void);
+char *tmpnam(char *buffer);
+char *_tempnam(char *dir, char *prefix);
+int _rmtmp(void);
+int remove(const char *path);
+int rename(const char *old_name, const char *new_name);
+_VX_END
+
+/* The fast paths read and write the buffer directly: getc while reading
+   with bytes in the buffer and nothing pushed back, putc while writing with
+   room in the buffer and a character other than a new-line; everything else
+   goes to the out-of-line forms. */
+#define getc(f) \
+    (((f)->last_op == 1 && (f)->unget_count == 0 && (f)->count != 0) \
+         ? ((f)->count--, (int)*(f)->cur++) : fgetc(f))
+#define putc(c, f) \
+    ((unsigned char)((f)->put_char = (c)) != '\n' && (f)->last_op == 2 && \
+             (f)->count < (f)->bufsize \
+         ? ((f)->count++, (int)(*(f)->cur++ = (unsigned char)(f)->put_char)) \
+         : fputc((f)->put_char, (f)))
+#define getchar() getc(stdin)
+#define putchar(c) putc((c), stdout)
+
+#ifdef _VX_LEGACY_NAMES
+#define fdopen _fdopen
+#define fgetchar _fgetchar
+#define fputchar _fputchar
+#define tempnam _tempnam
+#define rmtmp _rmtmp
+#endif
+/* ---- end of streams ------------------------------------------------- */
 #endif

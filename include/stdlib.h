@@ -9,6 +9,9 @@
 typedef struct { int quot; int rem; } div_t;
 typedef struct { long quot; long rem; } ldiv_t;
 typedef int (*_onexit_t)(void);
+
+/* The largest number of bytes in a multibyte character of the current locale. */
+#define MB_CUR_MAX ((size_t)*_MbCurMax)
 #define onexit_t _onexit_t
 
 _VX_BEGIN
@@ -30,9 +33,37 @@ void *realloc(void *p, size_t size);
 size_t _msize(void *p);
 int _heapmin(void);
 
+/* multibyte characters */
+extern unsigned char *_MbCurMax;
+int mblen(const char *s, size_t n);
+int mbtowc(wchar_t *wc, const char *s, size_t n);
+int wctomb(char *s, wchar_t wc);
+size_t mbstowcs(wchar_t *dst, const char *src, size_t n);
+size_t wcstombs(char *dst, const wchar_t *src, size_t n);
+
+/* path names */
+#define _MAX_PATH  260
+#define _MAX_DRIVE 3
+#define _MAX_DIR   256
+#define _MAX_FNAME 256
+#define _MAX_EXT   256
+char *_fullpath(char *buffer, const char *path, size_t size);
+void _splitpath(const char *path, char *drive, char *dir, char *fname, char *ext);
+void _makepath(char *path, const char *drive, const char *dir, const char *fname,
+               const char *ext);
+void _searchenv(const char *file, const char *var, char *result);
+
 /* environment */
 char *getenv(const char *name);
 int _putenv(char *string);
+
+/* integers to text (base 2 to 36) */
+char *_itoa(int value, char *buf, int base);
+char *_ltoa(long value, char *buf, int base);
+char *_ultoa(unsigned long value, char *buf, int base);
+
+/* the handle the library writes its messages to (2 by default) */
+int _set_crt_msg_handle(int handle);
 _VX_END
 
 /* ---- floating-point to digits ------------------------------------------ */
@@ -48,9 +79,29 @@ _VX_END
 #endif
 /* ---- end of floating-point to digits ----------------------------------- */
 
+/* ---- text to number ---------------------------------------------------
+   strtod and atof read no INF/NAN words; _strtodieee, _atofieee, strtold
+   and _atold do. */
+_VX_BEGIN
+double strtod(const char *s, char **end);
+double _strtodieee(const char *s, char **end);
+double atof(const char *s);
+double _atofieee(const char *s);
+long double strtold(const char *s, char **end);
+long double _atold(const char *s);
+long strtol(const char *s, char **end, int base);
+unsigned long strtoul(const char *s, char **end, int base);
+int atoi(const char *s);
+long atol(const char *s);
+_VX_END
+/* ---- end of text to number --------------------------------------------- */
+
 #ifdef _VX_LEGACY_NAMES
 #define environ _environ
 #define putenv _putenv
 #define onexit _onexit
+#define itoa _itoa
+#define ltoa _ltoa
+#define ultoa _ultoa
 #endif
 #endif

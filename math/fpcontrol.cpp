@@ -10,13 +10,15 @@ inline unsigned short GetSW() { unsigned short sw; __asm__ volatile("fnstsw %0" 
 extern "C" {
 
 // Returns the previous control word; bits selected by mask take new's values.
+// Reserved bit 6 always reads back as 1 from the unit; it means nothing and
+// cannot be changed, so it is not reported: after _fpreset the word is 0x0322.
 unsigned int _control87(unsigned int new_cw, unsigned int mask) {
-    unsigned short old = GetCW();
+    unsigned short old = GetCW() & ~0x40u;
     if (mask) {
         unsigned short cw = (unsigned short)((old & ~mask) | (new_cw & mask));
         // Unmasking an exception whose flag is already raised would trap at
-        // the next instruction: clear the flags first.
-        __asm__ volatile("fnclex");
+        // the next instruction: only then are the flags cleared.
+        if (GetSW() & ~cw & 0x3F) __asm__ volatile("fnclex");
         SetCW(cw);
     }
     return old;

@@ -25,10 +25,7 @@ __asm__(".text\n"
         "  movl %ebx, 12(%eax)\n"
         "  movl %esi, 16(%eax)\n"
         "  movl %edi, 20(%eax)\n"
-        "  pushl %eax\n"
-        "  call HostChainHead\n"
-        "  movl (%eax), %ecx\n"
-        "  popl %eax\n"
+        "  movl _HostChain, %ecx\n"
         "  movl %ecx, 24(%eax)\n"
         "  movl $0, 28(%eax)\n"
         "  fnstcw 28(%eax)\n"
@@ -37,8 +34,9 @@ __asm__(".text\n"
         ".size setjmp, .-setjmp\n"
 
         // longjmp: unwind every handler registered after setjmp, reset the
-        // unit with the recorded control word, and resume so that setjmp
-        // returns the value (1 for 0).
+        // unit with the recorded control word, raise the asynchronous events
+        // that a left library call had deferred to its return, and resume so
+        // that setjmp returns the value (1 for 0).
         ".globl longjmp\n"
         ".type longjmp,@function\n"
         "longjmp:\n"
@@ -55,6 +53,9 @@ __asm__(".text\n"
         "  testl %eax, %eax\n"
         "  jnz 2f\n"
         "  fninit\n"
+        "  fldcw 28(%ebx)\n"
+        "  call _DeliverAbandonedSignals\n"
+        "  fninit\n"                   // whatever the handlers left
         "  fldcw 28(%ebx)\n"
         "  movl %esi, %eax\n"
         "  testl %eax, %eax\n"

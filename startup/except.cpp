@@ -75,7 +75,11 @@ extern "C" void *_VxTakePendingReturn(void);
 // The delivery routine a deferred event's return address leads to: the
 // guarded function's results (eax, edx and the floating-point state) are kept
 // while the pending events are raised, then it returns where the function
-// would have.
+// would have.  The return address is taken back before anything is raised,
+// so that a handler leaving by longjmp leaves no patch behind and an event
+// arriving meanwhile is deferred afresh.  The handlers run on a 16-byte
+// aligned stack with the program's control word (fnsave reinitialises the
+// unit).
 __asm__(".text\n"
         ".globl _VxDeliverTrampoline\n"
         ".type _VxDeliverTrampoline,@function\n"
@@ -84,13 +88,18 @@ __asm__(".text\n"
         "  pushl %eax\n"
         "  pushl %edx\n"
         "  pushl %ecx\n"
+        "  pushl %ebp\n"
+        "  movl %esp, %ebp\n"
         "  subl $108, %esp\n"
+        "  andl $-16, %esp\n"
         "  fnsave (%esp)\n"
-        "  call _DeliverPendingSignals\n"
+        "  fldcw (%esp)\n"
         "  call _VxTakePendingReturn\n"
+        "  movl %eax, 16(%ebp)\n"
+        "  call _DeliverPendingSignals\n"
         "  frstor (%esp)\n"
-        "  addl $108, %esp\n"
-        "  movl %eax, 12(%esp)\n"
+        "  movl %ebp, %esp\n"
+        "  popl %ebp\n"
         "  popl %ecx\n"
         "  popl %edx\n"
         "  popl %eax\n"
@@ -123,13 +132,35 @@ extern "C" void _DeliverPendingSignals(void) {
     }
 }
 
+void *_GuardReturnAddress(const _LibGuardRecord *g) {
+    return g_saved_slot && g->ret_slot == g_saved_slot ? g_saved_return : *g->ret_slot;
+}
+
+// Events recorded for a guarded frame that was left by an unwind instead of
+// returning: raised now (a guard still on the chain defers them again).
+extern "C" void _DeliverAbandonedSignals(void) {
+    if (_PendingSignals && !g_saved_slot) _DeliverPendingSignals();
+}
+
 // The guard of library functions.  Asynchronous events are recorded and
 // delivered when the library call returns to its caller: the return address
 // of the outermost guarded function of the innermost run of library frames
 // is replaced by the delivery routine.
 extern "C" unsigned long _critlib_except(HostExceptionReport *r, HostExceptionRegistration *reg,
                                          HostContext *c, void *) {
-    if (r->flags & (HOST_EH_NONCONTINUABLE | HOST_EH_UNWINDING)) return HOST_XCPT_CONTINUE_SEARCH;
+    _LibGuardRecord *g = (_LibGuardRecord *)reg;
+    if (r->flags & HOST_EH_UNWINDING) {
+        // The frame whose return address leads to the delivery routine is
+        // being left (longjmp, a C++ throw): it will never return there.
+        // The events stay pending for _DeliverAbandonedSignals or the next
+        // deferral.
+        if (g_saved_slot && g->ret_slot == g_saved_slot) {
+            g_saved_slot = nullptr;
+            g_saved_return = nullptr;
+        }
+        return HOST_XCPT_CONTINUE_SEARCH;
+    }
+    if (r->flags & HOST_EH_NONCONTINUABLE) return HOST_XCPT_CONTINUE_SEARCH;
     switch (r->code) {
     case HOST_XCPT_GUARD_PAGE:
     case HOST_XCPT_BREAKPOINT:
@@ -140,7 +171,6 @@ extern "C" unsigned long _critlib_except(HostExceptionReport *r, HostExceptionRe
     default:
         break;
     }
-    _LibGuardRecord *g = (_LibGuardRecord *)reg;
     if (r->code == HOST_XCPT_ASYNC_PROCESS_TERMINATE || r->code == HOST_XCPT_SIGNAL) {
         if (_PGLOBAL_PTR->flags & GF_NOCLEANUP) return HOST_XCPT_CONTINUE_SEARCH;
         unsigned long bit = PS_ASYNCTERM;
@@ -157,7 +187,7 @@ extern "C" unsigned long _critlib_except(HostExceptionReport *r, HostExceptionRe
         _PendingSignals |= bit;
         return HOST_XCPT_CONTINUE_EXECUTION;
     }
-    _ExceptionReport(r, c, *g->ret_slot);
+    _ExceptionReport(r, c, _GuardReturnAddress(g));
     return HOST_XCPT_CONTINUE_SEARCH;
 }
 

@@ -21,6 +21,9 @@ unsigned long _exception_dllinit(int (*math_error_routine)(void *));
 unsigned long _exception_procinit(int (*math_error_routine)(void *));
 void _mig_eib_store(void *first, void *end);
 extern int _fullDump;
+// Raises the asynchronous events deferred to the return of a library call
+// that an unwind left instead (longjmp calls it once the chain is unwound).
+void _DeliverAbandonedSignals(void);
 extern unsigned long _PendingSignals;
 }
 
@@ -41,12 +44,19 @@ public:
         r_.reg.handler = _critlib_except;
         r_.ret_slot = ret_slot;
         r_.reg.prev = *head;
+        // An event may arrive at any instruction: the record is complete
+        // before it is linked.
+        __asm__ volatile("" ::: "memory");
         *head = &r_.reg;
     }
     __attribute__((always_inline)) ~_CritLibGuard() { *HostChainHead() = r_.reg.prev; }
     _CritLibGuard(const _CritLibGuard &) = delete;
     _CritLibGuard &operator=(const _CritLibGuard &) = delete;
 };
+// The guarded function's return address into its caller, also while it is
+// replaced by the delivery routine of deferred events.
+void *_GuardReturnAddress(const _LibGuardRecord *g);
+
 #define _CRITLIB_GUARD() _CritLibGuard _vx_critlib_guard((void **)__builtin_frame_address(0) + 1)
 
 // Raises signal n with code; from_exception for the host's events.  Returns

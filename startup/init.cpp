@@ -5,6 +5,7 @@
 #include "stdio/stream.h"
 #include "text/ctype_table.h"
 #include "text/locale_term.h"
+#include "text/timeconv.h"
 #include <stdlib.h>
 #include <float.h>
 
@@ -19,6 +20,7 @@ _GlobalArea g_global = {
 };
 
 unsigned char g_dbcs_buffer[16];
+unsigned short *g_char_block;   // the character table block, as allocated
 
 _StaticInitRecord g_records[2] = {
     { _IostreamStaticTerm, _IostreamStaticInit, 100, &g_records[1] },
@@ -80,13 +82,18 @@ bool _BuildCharTables() {
         up[1 + c] = (unsigned short)((c >= 'a' && c <= 'z') ? c - 32 : c);
         lo[1 + c] = (unsigned short)((c >= 'A' && c <= 'Z') ? c + 32 : c);
     }
+    g_char_block = b;
     _ctype = b + 1;
     _NumCtype = b + 1;
     return true;
 }
 
+// The start-up block is the one _NumCtype points at: setlocale may have
+// pointed _ctype into a locale file.
 void _FreeCharTables() {
-    if (_ctype) free(_ctype - 1);
+    // The block start-up made, wherever a locale has pointed the tables since.
+    free(g_char_block);
+    g_char_block = nullptr;
     _ctype = nullptr;
     _NumCtype = nullptr;
 }
@@ -161,6 +168,8 @@ extern "C" int _CRT_init(void) {
 
     _tzname[0] = g_tz_std;
     _tzname[1] = g_tz_dst;
+    // the host's local date and time follow the library's time-zone rule
+    HostSetLocalTimeRule(_LocalTimeRule);
 
     {
         unsigned long v[5] = {0, 0, 0, 0, 0};

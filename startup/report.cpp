@@ -113,8 +113,10 @@ void _ExceptionReport(HostExceptionReport *r, HostContext *c, void *ret) {
     int msg = 112;
     for (const MsgOfCode &m : kFirstMessage)
         if (m.code == r->code) msg = m.msg;
-    if (msg == 112 && r->code == HOST_XCPT_SIGNAL) return;
+    // Nothing handled it: the process ends abnormally, also for a host
+    // signal, which has no report of its own.
     _PGLOBAL_PTR->flags |= GF_NOCLEANUP;
+    if (msg == 112 && r->code == HOST_XCPT_SIGNAL) return;
 
     HMTX mtx = _ReportMutex();
     bool held = mtx && HostRequestMutex(mtx, 30000) == 0;
@@ -133,7 +135,7 @@ void _ExceptionReport(HostExceptionReport *r, HostContext *c, void *ret) {
         while (p && p != HOST_CHAIN_END && p->handler != _critlib_except) p = p->prev;
         if (p && p != HOST_CHAIN_END) {
             while (p->prev && p->prev != HOST_CHAIN_END && p->prev->handler == _critlib_except) p = p->prev;
-            into = (unsigned long)*((_LibGuardRecord *)p)->ret_slot;
+            into = (unsigned long)_GuardReturnAddress((_LibGuardRecord *)p);
         }
     }
     Val rv = into ? H(into, 8) : Q(8);

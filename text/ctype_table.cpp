@@ -25,3 +25,6 @@ extern "C" const unsigned short _CtypeCTable[129] = {
 };
 static_assert(sizeof(_CtypeCTable) == 258, "EOF entry and 128 characters");
 unsigned short *_ctype;
+
+static unsigned char g_mb_cur_max_builtin = 2;
+unsigned char *_MbCurMax = &g_mb_cur_max_builtin;

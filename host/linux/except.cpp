@@ -8,7 +8,6 @@ using namespace hostimpl;
 
 namespace {
 
-HostExceptionRegistration *g_chain = HOST_CHAIN_END;
 
 // The dispatches in progress, by the stack position they run at, so that a
 // dispatch started inside another one is marked nested.  A longjmp out of a
@@ -176,7 +175,7 @@ bool Dispatch(HostExceptionReport *report, HostContext *ctx) {
     if (g_dispatch_depth < 16) g_dispatch_sp[g_dispatch_depth] = (unsigned long)__builtin_frame_address(0);
     ++g_dispatch_depth;
     bool resumed = false;
-    for (HostExceptionRegistration *r = g_chain; r && r != HOST_CHAIN_END;) {
+    for (HostExceptionRegistration *r = _HostChain; r && r != HOST_CHAIN_END;) {
         unsigned long res = r->handler(report, r, ctx, nullptr);
         if (res == HOST_XCPT_CONTINUE_EXECUTION && !(report->flags & HOST_EH_NONCONTINUABLE)) {
             resumed = true;
@@ -268,6 +267,8 @@ Mutex g_mutexes[32];
 
 } // namespace
 
+HostExceptionRegistration *_HostChain = HOST_CHAIN_END;
+
 void hostimpl::InstallSignalHandlers() {
     void *stack = nullptr;
     // An alternate stack so that a stack overflow can still be reported.
@@ -288,17 +289,15 @@ void hostimpl::InstallSignalHandlers() {
 
 extern "C" {
 
-HostExceptionRegistration **HostChainHead(void) { return &g_chain; }
-
 APIRET HostSetExceptionHandler(HostExceptionRegistration *r) {
     if (!r) return HOSTERR_INVALID_PARAMETER;
-    r->prev = g_chain;
-    g_chain = r;
+    r->prev = _HostChain;
+    _HostChain = r;
     return 0;
 }
 
 APIRET HostUnsetExceptionHandler(HostExceptionRegistration *r) {
-    for (HostExceptionRegistration **p = &g_chain; *p && *p != HOST_CHAIN_END; p = &(*p)->prev) {
+    for (HostExceptionRegistration **p = &_HostChain; *p && *p != HOST_CHAIN_END; p = &(*p)->prev) {
         if (*p == r) {
             *p = r->prev;
             return 0;
@@ -337,13 +336,13 @@ APIRET vx_host_unwind(HostExceptionRegistration *target, HostExceptionReport *re
     report->flags |= HOST_EH_UNWINDING;
     if (target == HOST_CHAIN_END) report->flags |= HOST_EH_EXIT_UNWIND;
     HostContext ctx = {};
-    while (g_chain && g_chain != HOST_CHAIN_END && g_chain != target) {
-        HostExceptionRegistration *r = g_chain;
-        g_chain = r->prev;
+    while (_HostChain && _HostChain != HOST_CHAIN_END && _HostChain != target) {
+        HostExceptionRegistration *r = _HostChain;
+        _HostChain = r->prev;
         r->handler(report, r, &ctx, nullptr);
     }
     report->flags &= ~(unsigned long)(HOST_EH_UNWINDING | HOST_EH_EXIT_UNWIND);
-    return g_chain == target ? 0 : HOSTERR_INVALID_PARAMETER;
+    return _HostChain == target ? 0 : HOSTERR_INVALID_PARAMETER;
 }
 
 __asm__(".text\n"

@@ -47,6 +47,12 @@ void KernelVersion(unsigned long *major, unsigned long *minor) {
     while (*r >= '0' && *r <= '9') *minor = *minor * 10 + (unsigned long)(*r++ - '0');
 }
 
+} // namespace
+
+namespace hostimpl {
+
+long UtcToLocal(long utc) { return g_local_rule ? g_local_rule(utc) : utc; }
+
 void Civil(long days, int *y, int *m, int *d) {
     // Days since 1970-01-01 to a Gregorian date.
     long z = days + 719468;
@@ -61,7 +67,7 @@ void Civil(long days, int *y, int *m, int *d) {
     *y = (int)(yy + (*m <= 2));
 }
 
-} // namespace
+} // namespace hostimpl
 
 void hostimpl::RunProcessEnd() {
     if (g_ending) return;
@@ -176,20 +182,12 @@ APIRET HostQueryDbcsEnv(unsigned long len, const HostCountryCode *, char *buf) {
     // selects the lead bytes 0x81-0x9F and 0xE0-0xFC).
     if (!buf || len < 2) return HOSTERR_BUFFER_OVERFLOW;
     for (unsigned long i = 0; i < len; ++i) buf[i] = 0;
-    HostProcessInfo *pi;
-    HostGetInfoBlocks(nullptr, &pi);
-    const char key[] = "VXRT_DBCS=";
-    for (const char *e = pi->env; *e; e += Len(e) + 1) {
-        unsigned long i = 0;
-        while (key[i] && e[i] == key[i]) ++i;
-        if (key[i]) continue;
-        const char *v = e + i;
+    if (const char *v = Setting("VXRT_DBCS")) {
         if (v[0] == '9' && v[1] == '3' && v[2] == '2' && v[3] == 0) {
             static const unsigned char k932[] = { 0x81, 0x9F, 0xE0, 0xFC, 0, 0 };
             if (len < sizeof k932) return HOSTERR_BUFFER_OVERFLOW;
             Copy(buf, k932, sizeof k932);
         }
-        break;
     }
     return 0;
 }

@@ -1,8 +1,16 @@
 #!/bin/sh
-# Runs one differential program built against vxrt and against the system C
-# library and hands both outputs to its comparison script:
-#   run.sh VXRT_BINARY SYSTEM_BINARY COMPARE_SCRIPT
+# Runs a differential program on both sides and compares the outputs:
+#   run.sh vxrt-program system-program [comparer]
+# vxrt's standard output is a text stream (LF written as CR LF): line ends
+# are made LF before comparing.
+vx=$1; sys=$2; cmp=$3
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
-( cd "$work" && "$1" >"$work/vxrt.out" ) || { echo "vxrt build of the program failed (rc $?)"; echo "0 passed, 1 failed"; exit 1; }
-( cd "$work" && "$2" >"$work/system.out" ) || { echo "system build of the program failed (rc $?)"; echo "0 passed, 1 failed"; exit 1; }
-exec python3 "$3" "$work/vxrt.out" "$work/system.out"
+fail() { echo "$1"; echo "0 passed, 1 failed"; exit 1; }
+"$vx" </dev/null >"$work/vx.raw" || fail "the vxrt program failed"
+"$sys" </dev/null >"$work/sys.out" || fail "the system program failed"
+sed 's/\r$//' "$work/vx.raw" >"$work/vx.out"
+if [ -n "$cmp" ]; then
+    exec "$cmp" "$work/vx.out" "$work/sys.out"
+fi
+diff "$work/vx.out" "$work/sys.out" >"$work/diff" || { head -40 "$work/diff"; fail "the outputs differ"; }
+echo "1 passed, 0 failed"

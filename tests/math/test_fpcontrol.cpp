@@ -4,9 +4,8 @@
 
 namespace {
 
-// Bit 6 of the control word is reserved: the unit reads it back as 1
-// whatever was loaded.
-unsigned CW() { return _control87(0, 0) & ~0x40u; }
+unsigned CW() { return _control87(0, 0); }
+unsigned short UnitCW() { unsigned short cw; __asm__ volatile("fnstcw %0" : "=m"(cw)); return cw; }
 
 TEST(start_up_loads_the_default_control_word) {
     EXPECT_EQ(CW(), 0x0322u);
@@ -14,10 +13,15 @@ TEST(start_up_loads_the_default_control_word) {
 
 TEST(control87_replaces_only_masked_bits) {
     unsigned old = _control87(RC_CHOP | PC_53, MCW_RC | MCW_PC);
-    EXPECT_EQ(old & ~0x40u, 0x0322u);
+    EXPECT_EQ(old, 0x0322u);
     EXPECT_EQ(CW(), ((0x0322u & ~(unsigned)(MCW_RC | MCW_PC)) | RC_CHOP | PC_53));
+    // the reserved bit 6, which the unit always reads back as 1, is not
+    // reported; the unit's own word after re-initialisation is 0x037F
     _fpninit();
-    EXPECT_EQ(_control87(0, 0), 0x037Fu);
+    EXPECT_EQ(UnitCW(), 0x037F);
+    EXPECT_EQ(_control87(0, 0), 0x033Fu);
+    EXPECT_EQ(_control87(0x0322, 0xFFFF), 0x033Fu);
+    EXPECT_EQ(CW(), 0x0322u);
     _fpreset();
     EXPECT_EQ(CW(), 0x0322u);
 }
@@ -32,6 +36,22 @@ TEST(status_flags_are_read_and_cleared) {
     EXPECT_TRUE(before & SW_ZERODIVIDE);
     EXPECT_EQ(_status87() & 0x3F, 0u);
     _fpreset();
+}
+
+// Changing the control word keeps the sticky flags, unless it unmasks one
+// that is raised (which would trap at the next instruction).
+TEST(control87_keeps_status_flags_it_need_not_clear) {
+    _control87(MCW_EM, MCW_EM);
+    volatile double big = 1e300, one = 1.0, zero = 0.0;
+    volatile double r = big * big;
+    _control87(RC_CHOP, MCW_RC);
+    EXPECT_TRUE(_status87() & SW_OVERFLOW);
+    r = one / zero;
+    (void)r;
+    _control87(0, EM_ZERODIVIDE);          // unmasks the raised zero-divide
+    EXPECT_EQ(_status87() & SW_ZERODIVIDE, 0u);
+    _fpreset();
+    EXPECT_EQ(_status87() & 0x3F, 0u);
 }
 
 } // namespace

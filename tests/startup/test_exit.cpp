@@ -7,6 +7,8 @@
 namespace {
 
 void Say(const char *s) { unsigned long w, n = 0; while (s[n]) ++n; HostWrite(1, s, n, &w); }
+// At process end: does the library's clean-up still run (C) or not (N)?
+void EndMark() { Say((_PGLOBAL_PTR->flags & GF_NOCLEANUP) ? "N" : "C"); }
 
 void A() { Say("A"); }
 void B() { Say("B"); }
@@ -19,6 +21,7 @@ void RegistersDuringExit() {
 }
 
 void ExitOrder(void *) {
+    HostAtProcessEnd(EndMark);
     atexit(A);
     atexit(B);
     atexit(RegistersDuringExit);
@@ -29,7 +32,7 @@ TEST(exit_runs_functions_last_registered_first) {
     vxh::Child c;
     vxh::RunChild(&c, ExitOrder);
     EXPECT_EQ(c.exit_code, 4);
-    EXPECT_STREQ(c.out, "R1OBA");
+    EXPECT_STREQ(c.out, "R1OBAC");
 }
 
 void Fill(void *) {
@@ -48,17 +51,17 @@ TEST(exit_list_holds_32) {
     EXPECT_STREQ(c.out, "ok full null");
 }
 
-void UnderscoreExit(void *) { atexit(A); _exit(7); }
-void Abort(void *) { atexit(A); abort(); }
+void UnderscoreExit(void *) { HostAtProcessEnd(EndMark); atexit(A); _exit(7); }
+void Abort(void *) { HostAtProcessEnd(EndMark); atexit(A); abort(); }
 
 TEST(abnormal_ends_skip_exit_functions) {
     vxh::Child c;
     vxh::RunChild(&c, UnderscoreExit);
     EXPECT_EQ(c.exit_code, 7);
-    EXPECT_STREQ(c.out, "");
+    EXPECT_STREQ(c.out, "N");
     vxh::RunChild(&c, Abort);
     EXPECT_EQ(c.exit_code, 3);
-    EXPECT_STREQ(c.out, "");
+    EXPECT_STREQ(c.out, "N");
     EXPECT_TRUE(c.err_len == 0);
 }
 

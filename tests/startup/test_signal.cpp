@@ -97,10 +97,10 @@ TEST(unhandled_division_by_zero_is_reported) {
     vxh::RunChild(&c, DivideByZero);
     EXPECT_EQ(c.signal, 8);              // ended by the host, as a fault
     // first line 102, the register dump, and 115 last
-    EXPECT_TRUE(Contains(c.err, "102"));
-    EXPECT_TRUE(Contains(c.err, "116"));
-    EXPECT_TRUE(Contains(c.err, "117"));
-    EXPECT_TRUE(Contains(c.err, "115"));
+    EXPECT_TRUE(Contains(c.err, "Integer divide by zero exception"));
+    EXPECT_TRUE(Contains(c.err, "Register dump at point of exception:"));
+    EXPECT_TRUE(Contains(c.err, "EAX = "));
+    EXPECT_TRUE(Contains(c.err, "Process terminating."));
     EXPECT_EQ(c.out_len, 0ul);
 }
 
@@ -132,6 +132,31 @@ TEST(fault_handler_may_leave_with_longjmp) {
     }
     EXPECT_EQ(g_last_code, 145);
     signal(SIGFPE, SIG_DFL);
+}
+
+// Access violations are handled on the alternate stack: leaving them by
+// longjmp ends their dispatch, so a later fault is not taken as nested.
+jmp_buf g_segv_env;
+void SegvJump(int) { longjmp(g_segv_env, 1); }
+volatile int *g_bad = (int *)16;
+void FaultsLeftByLongjmp(void *) {
+    for (volatile int i = 0; i < 3; ++i) {
+        if (setjmp(g_segv_env) == 0) {
+            signal(SIGSEGV, SegvJump);
+            *g_bad = i;
+            _exit(1);
+        }
+    }
+    *g_bad = 0;                   // unhandled now: reported
+    _exit(2);
+}
+
+TEST(fault_handlers_left_by_longjmp_leave_no_dispatch_behind) {
+    vxh::Child c;
+    vxh::RunChild(&c, FaultsLeftByLongjmp);
+    EXPECT_EQ(c.signal, 11);
+    EXPECT_TRUE(Contains(c.err, "Access violation exception"));
+    EXPECT_FALSE(Contains(c.err, "while another exception"));
 }
 
 int g_unwound;
@@ -177,6 +202,16 @@ double __attribute__((noinline)) GuardedDouble(double x) {
     return x * 1.5;
 }
 
+// Handlers run on a stack aligned as a call from compiled code leaves it.
+unsigned long g_frame_align;
+void __attribute__((noinline)) AlignProbe(int) { ++g_hits; g_frame_align = (unsigned long)__builtin_frame_address(0) & 15; }
+
+long long __attribute__((noinline)) GuardedWide(long long x) {
+    _CRITLIB_GUARD();
+    SendSelf(2);
+    return x * 3;                 // in edx:eax
+}
+
 TEST(interrupt_inside_a_library_function_is_delivered_on_return) {
     signal(SIGINT, Count);
     g_hits = 0;
@@ -188,11 +223,70 @@ TEST(interrupt_inside_a_library_function_is_delivered_on_return) {
     double d = GuardedDouble(3.0);
     EXPECT_EQ(g_hits, 2);
     EXPECT_TRUE(d == 4.5);
+    signal(SIGINT, Count);
+    EXPECT_TRUE(GuardedWide(0x123456789LL) == 0x369D0369BLL);
+    EXPECT_EQ(g_hits, 3);
+    AlignProbe(0);
+    unsigned long direct = g_frame_align;
+    signal(SIGINT, AlignProbe);
+    g_frame_align = 99;
+    GuardedWork(1);
+    EXPECT_EQ(g_hits, 5);
+    EXPECT_EQ(g_frame_align, direct);
     EXPECT_EQ(_PendingSignals, 0ul);
+}
+
+// The classic interrupt handler leaves by longjmp.  It runs with the
+// program's control word, and leaving must not stop later deferrals.
+jmp_buf g_int_env;
+unsigned g_handler_cw;
+void JumpOut(int) { ++g_hits; g_handler_cw = _control87(0, 0); longjmp(g_int_env, 1); }
+
+TEST(deferred_interrupt_handler_may_leave_with_longjmp) {
+    g_hits = 0;
+    signal(SIGINT, JumpOut);
+    volatile int r = 0;
+    if (setjmp(g_int_env) == 0) {
+        r = GuardedWork(1);
+        EXPECT_TRUE(false);               // not reached
+    }
+    EXPECT_EQ(r, 0);
+    EXPECT_EQ(g_hits, 1);
+    EXPECT_EQ(g_handler_cw, (unsigned)CW_DEFAULT);
+    signal(SIGINT, Count);
+    EXPECT_EQ(GuardedWork(2), 6);
+    EXPECT_EQ(g_seen_inside, 1);
+    EXPECT_EQ(g_hits, 2);                 // delivered on return again
+    EXPECT_EQ(_PendingSignals, 0ul);
+}
+
+// A guarded call left by longjmp from a callback never returns to the
+// delivery routine: longjmp raises what it had deferred.
+jmp_buf g_cb_env;
+void LeaveCallback() { longjmp(g_cb_env, 1); }
+void __attribute__((noinline)) GuardedWithCallback(void (*cb)()) {
+    _CRITLIB_GUARD();
+    SendSelf(2);
+    cb();
+}
+
+TEST(interrupt_deferred_in_a_call_left_by_longjmp_is_raised_by_longjmp) {
+    g_hits = 0;
+    signal(SIGINT, Count);
+    if (setjmp(g_cb_env) == 0) GuardedWithCallback(LeaveCallback);
+    EXPECT_EQ(g_hits, 1);
+    EXPECT_EQ(_PendingSignals, 0ul);
+    signal(SIGINT, Count);
+    EXPECT_EQ(GuardedWork(3), 9);
+    EXPECT_EQ(g_seen_inside, 1);
+    EXPECT_EQ(g_hits, 2);
 }
 
 void InterruptWithDefault(void *) { GuardedWork(1); _exit(1); }
 void TermOutsideLibrary(void *) { g_hits = 0; signal(SIGTERM, Count); SendSelf(15); _exit(g_hits == 1 ? 5 : 6); }
+
+void InterruptWithDefaultMarked(void *) { HostAtProcessEnd(EndMark); GuardedWork(1); _exit(1); }
+void TermWithDefaultMarked(void *) { HostAtProcessEnd(EndMark); SendSelf(15); _exit(1); }
 
 TEST(interrupt_with_default_action_ends_the_process_at_once) {
     vxh::Child c;
@@ -200,36 +294,36 @@ TEST(interrupt_with_default_action_ends_the_process_at_once) {
     EXPECT_EQ(c.signal, 2);
     vxh::RunChild(&c, TermOutsideLibrary);   // program code: delivered at once
     EXPECT_EQ(c.exit_code, 5);
+    // a host signal that nothing handles is an abnormal end: no clean-up
+    static const struct { void (*fn)(void *); int sig; } kCases[] = {
+        { InterruptWithDefaultMarked, 2 }, { TermWithDefaultMarked, 15 } };
+    for (unsigned i = 0; i < 2; ++i) {
+        CASE("case", i);
+        vxh::RunChild(&c, kCases[i].fn);
+        EXPECT_EQ(c.signal, kCases[i].sig);
+        EXPECT_STREQ(c.out, "N");
+    }
 }
 
 // A fault inside a library function: the report names the return address
-// into the program.
+// into the program, also when an interrupt deferred to that return has
+// replaced it.
 extern "C" int _putenv(char *);
-void *g_call_site_low, *g_call_site_high;
-void __attribute__((noinline)) CallBadPutenv() {
-    g_call_site_low = (void *)&CallBadPutenv;
-    _putenv((char *)16);
+void __attribute__((noinline)) CallBadPutenv() { _putenv((char *)16); }
+int __attribute__((noinline)) GuardedFault(int *p) {
+    _CRITLIB_GUARD();
+    SendSelf(2);                  // deferred: the return address is replaced
+    return *p;
 }
-void FaultInLibrary(void *) {
-    g_call_site_high = (char *)(void *)&CallBadPutenv + 64;
-    CallBadPutenv();
-    _exit(1);
-}
+void __attribute__((noinline)) CallGuardedFault() { GuardedFault((int *)16); }
+void FaultInLibrary(void *) { CallBadPutenv(); _exit(1); }
+void FaultAfterDeferral(void *) { signal(SIGINT, Count); CallGuardedFault(); _exit(1); }
 
-TEST(fault_inside_library_reports_return_address_into_program) {
-    vxh::Child c;
-    g_call_site_low = (void *)&CallBadPutenv;
-    vxh::RunChild(&c, FaultInLibrary);
-    EXPECT_EQ(c.signal, 11);
-    EXPECT_TRUE(Contains(c.err, "104"));
-    EXPECT_TRUE(Contains(c.err, "129"));
-    // find the 8-digit value after message 129 and check it lies in the caller
-    const char *p = c.err;
-    unsigned long ret = 0;
-    for (; *p; ++p) {
-        if (p[0] == '1' && p[1] == '2' && p[2] == '9') {
-            const char *q = p + 3;
-            while (*q && *q != '\n') {
+// The 8-digit value of message 129.
+unsigned long ReportedReturn(const char *err) {
+    for (const char *p = err; *p; ++p) {
+        if (p[0] == 'p' && p[1] == 'r' && p[2] == 'o' && p[3] == 'g' && p[4] == 'r' && p[5] == 'a' && p[6] == 'm' && p[7] == ':') {
+            for (const char *q = p + 8; *q && *q != '\n'; ++q) {
                 int n = 0; unsigned long v = 0;
                 while (n < 8) {
                     char ch = q[n];
@@ -237,14 +331,27 @@ TEST(fault_inside_library_reports_return_address_into_program) {
                     if (d < 0) break;
                     v = v * 16 + (unsigned long)d; ++n;
                 }
-                if (n == 8) { ret = v; break; }
-                ++q;
+                if (n == 8) return v;
             }
             break;
         }
     }
-    unsigned long lo = (unsigned long)(void *)&CallBadPutenv;
-    EXPECT_TRUE(ret > lo && ret < lo + 64);
+    return 0;
+}
+
+TEST(fault_inside_library_reports_return_address_into_program) {
+    static const struct { void (*fn)(void *); void (*caller)(); } kCases[] = {
+        { FaultInLibrary, CallBadPutenv }, { FaultAfterDeferral, CallGuardedFault } };
+    for (unsigned i = 0; i < 2; ++i) {
+        CASE("case", i);
+        vxh::Child c;
+        vxh::RunChild(&c, kCases[i].fn);
+        EXPECT_EQ(c.signal, 11);
+        EXPECT_TRUE(Contains(c.err, "Access violation exception"));
+        EXPECT_TRUE(Contains(c.err, "Return address into the program:"));
+        unsigned long ret = ReportedReturn(c.err), lo = (unsigned long)(void *)kCases[i].caller;
+        EXPECT_TRUE(ret > lo && ret < lo + 64);
+    }
 }
 
 } // namespace

@@ -1,0 +1,146 @@
+/* Heap benchmark, one phase per run (the phase is the first argument):
+     churn  small blocks of 8 to 128 bytes freed and allocated at random
+     mixed  sizes from 16 bytes to 64 KB, growing and shrinking with realloc,
+            some blocks from calloc
+     frag   rounds that leave holes of one size, ask for sizes that do not
+            fit them, and keep a few blocks alive into the next round
+   Every byte written is summed in a checksum that does not depend on
+   addresses; its low byte is the exit status, so both libraries must agree.
+   BENCH_PHASES: churn mixed frag */
+#include <stdlib.h>
+
+static unsigned long rng_state = 0x9E3779B9UL;
+
+static unsigned long rnd(void)
+{
+    unsigned long x = rng_state;
+    x ^= (x << 13) & 0xFFFFFFFFUL;
+    x ^= x >> 17;
+    x ^= (x << 5) & 0xFFFFFFFFUL;
+    rng_state = x;
+    return x;
+}
+
+static unsigned long sum;
+
+/* Writes the first and last byte and one byte per 256 in between. */
+static void touch(unsigned char *p, unsigned long n, unsigned long tag)
+{
+    unsigned long i;
+    for (i = 0; i < n; i += 256) p[i] = (unsigned char)(tag + i);
+    p[n - 1] = (unsigned char)tag;
+}
+
+/* Reads back the first and last byte, which touch and every resize write. */
+static void taste(const unsigned char *p, unsigned long n)
+{
+    sum += p[0] + p[n - 1] * 3UL;
+}
+
+#define CHURN_SLOTS 4096
+static unsigned char *cp[CHURN_SLOTS];
+static unsigned long cn[CHURN_SLOTS];
+
+static void churn(void)
+{
+    unsigned long i, j;
+    for (i = 0; i < 3000000UL; ++i) {
+        j = rnd() & (CHURN_SLOTS - 1);
+        if (cp[j]) {
+            taste(cp[j], cn[j]);
+            free(cp[j]);
+        }
+        cn[j] = 8 + rnd() % 121;
+        cp[j] = (unsigned char *)malloc(cn[j]);
+        if (!cp[j]) exit(1);
+        touch(cp[j], cn[j], i);
+    }
+    for (j = 0; j < CHURN_SLOTS; ++j) free(cp[j]);
+}
+
+#define MIXED_SLOTS 1024
+static unsigned char *mp[MIXED_SLOTS];
+static unsigned long mn[MIXED_SLOTS];
+
+static unsigned long mixed_size(void)
+{
+    unsigned long base = 16UL << (rnd() % 12);   /* 16 .. 32 KB */
+    return base + rnd() % base;
+}
+
+static void mixed(void)
+{
+    unsigned long i, j, r, n;
+    unsigned char *q;
+    for (i = 0; i < 300000UL; ++i) {
+        j = rnd() & (MIXED_SLOTS - 1);
+        r = rnd() % 10;
+        if (!mp[j] || r < 3) {
+            if (mp[j]) {
+                taste(mp[j], mn[j]);
+                free(mp[j]);
+            }
+            n = mixed_size();
+            q = (unsigned char *)(r == 0 ? calloc(n, 1) : malloc(n));
+            if (!q) exit(1);
+            if (r == 0) taste(q, n);
+            touch(q, n, i);
+        } else {
+            /* grow by half, or shrink to a third */
+            n = r < 8 ? mn[j] + mn[j] / 2 + rnd() % 64 : mn[j] / 3 + 1;
+            if (n > 100000UL) n = mixed_size();
+            q = (unsigned char *)realloc(mp[j], n);
+            if (!q) exit(1);
+            sum += q[0];
+            if (n > mn[j]) touch(q + mn[j], n - mn[j], i);
+            else q[n - 1] = (unsigned char)i;
+        }
+        mp[j] = q;
+        mn[j] = n;
+    }
+    for (j = 0; j < MIXED_SLOTS; ++j) free(mp[j]);
+}
+
+#define FRAG_N 20000
+static unsigned char *fp[FRAG_N];
+static unsigned char *fq[FRAG_N / 2];
+static unsigned char *fb[FRAG_N / 8];
+static unsigned char *pins[FRAG_N / 64 + 1];
+
+static unsigned char *get(unsigned long n, unsigned long tag)
+{
+    unsigned char *p = (unsigned char *)malloc(n);
+    if (!p) exit(1);
+    touch(p, n, tag);
+    return p;
+}
+
+static void frag(void)
+{
+    unsigned long round, i, np = 0, nn;
+    for (round = 0; round < 25; ++round) {
+        for (i = 0; i < FRAG_N; ++i) fp[i] = get(i & 1 ? 200 : 24, i + round);
+        for (i = 0; i < FRAG_N; i += 2) free(fp[i]);             /* holes of 24 */
+        for (i = 0; i < FRAG_N / 2; ++i) fq[i] = get(40 + rnd() % 40, i);
+        for (i = 0; i < np; ++i) free(pins[i]);                   /* last round's */
+        for (i = 1, nn = 0; i < FRAG_N; i += 2) {
+            if (i % 64 == 1) pins[nn++] = fp[i];                  /* kept a round */
+            else free(fp[i]);
+        }
+        np = nn;
+        for (i = 0; i < FRAG_N / 8; ++i) fb[i] = get(1000 + rnd() % 3000, i);
+        for (i = 0; i < FRAG_N / 2; ++i) { taste(fq[i], 1); free(fq[i]); }
+        for (i = 0; i < FRAG_N / 8; ++i) { taste(fb[i], 1); free(fb[i]); }
+    }
+    for (i = 0; i < np; ++i) free(pins[i]);
+}
+
+int main(int argc, char **argv)
+{
+    const char *ph = argc > 1 ? argv[1] : "";
+    if (ph[0] == 'c') churn();
+    else if (ph[0] == 'm') mixed();
+    else if (ph[0] == 'f') frag();
+    else return 255;
+    return (int)(sum % 251);
+}

@@ -1,0 +1,97 @@
+/* String and memory-block benchmark: memcpy, memmove, memset, memcmp,
+   strlen, strchr, strcmp and strcpy over a spread of lengths and
+   alignments.  Built against vxrt and against the system C library; the
+   same work either way.  Arguments: the number of rounds (default 2000) and
+   optionally the name of one kernel to run alone (memcpy, memmove, memset,
+   memcmp, strlen, strchr, strcmp, strcpy).  Compile with -fno-builtin so
+   that every call reaches the library. */
+#include <string.h>
+
+static unsigned char src[4096 + 64], dst[4096 + 64];
+static char text[8][1100];   /* rows 4-7 repeat rows 0-3 */
+static volatile unsigned sink;
+
+static const unsigned sizes[] = {3, 8, 16, 31, 64, 100, 256, 1000, 4096};
+static const unsigned lens[] = {0, 5, 12, 31, 64, 200, 1000};
+#define COUNT(a) (sizeof a / sizeof a[0])
+
+/* Block kernels: every size at four destination and source alignments. */
+static unsigned k_memcpy(void) {
+    unsigned i, j;
+    for (i = 0; i < COUNT(sizes); ++i)
+        for (j = 0; j < 4; ++j) memcpy(dst + j, src + (j * 3) % 4, sizes[i]);
+    return dst[7];
+}
+static unsigned k_memmove(void) {
+    unsigned i, j;
+    for (i = 0; i < COUNT(sizes); ++i)
+        for (j = 0; j < 4; ++j) {
+            memmove(dst + j + 1, dst + j, sizes[i]);   /* backward */
+            memmove(dst + j, dst + j + 5, sizes[i]);   /* forward */
+        }
+    return dst[9];
+}
+static unsigned k_memset(void) {
+    unsigned i, j;
+    for (i = 0; i < COUNT(sizes); ++i)
+        for (j = 0; j < 4; ++j) memset(dst + j, (int)j, sizes[i]);
+    return dst[5];
+}
+static unsigned k_memcmp(void) {
+    unsigned i, j, acc = 0;
+    for (i = 0; i < COUNT(sizes); ++i)
+        for (j = 0; j < 4; ++j) acc += (unsigned)memcmp(src + j, src + 64 + j, sizes[i]);
+    return acc;
+}
+
+/* String kernels: every length at four starting alignments. */
+static unsigned for_texts(unsigned (*fn)(char *, unsigned)) {
+    unsigned i, k, acc = 0;
+    for (i = 0; i < COUNT(lens); ++i)
+        for (k = 0; k < 4; ++k) {
+            char *s = text[k] + k, saved = s[lens[i]];
+            s[lens[i]] = 0;
+            acc += fn(s, k);
+            s[lens[i]] = saved;
+        }
+    return acc;
+}
+static unsigned t_strlen(char *s, unsigned k) { (void)k; return (unsigned)strlen(s); }
+static unsigned t_strchr(char *s, unsigned k) { (void)k; return strchr(s, '#') == 0; }
+static unsigned t_strcmp(char *s, unsigned k) {
+    /* the same text: same alignment, then mixed alignment */
+    unsigned m = (k + 1) % 4;
+    return (unsigned)strcmp(s, text[4 + k] + k) + (unsigned)strcmp(s, text[4 + m] + m);
+}
+static unsigned t_strcpy(char *s, unsigned k) { return (unsigned char)strcpy((char *)dst + k, s)[0]; }
+static unsigned k_strlen(void) { return for_texts(t_strlen); }
+static unsigned k_strchr(void) { return for_texts(t_strchr); }
+static unsigned k_strcmp(void) { return for_texts(t_strcmp); }
+static unsigned k_strcpy(void) { return for_texts(t_strcpy); }
+
+static const struct { const char *name; unsigned (*fn)(void); } kernels[] = {
+    {"memcpy", k_memcpy}, {"memmove", k_memmove}, {"memset", k_memset}, {"memcmp", k_memcmp},
+    {"strlen", k_strlen}, {"strchr", k_strchr}, {"strcmp", k_strcmp}, {"strcpy", k_strcpy}};
+
+static int same(const char *a, const char *b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+int main(int argc, char **argv) {
+    int rounds = 0;
+    unsigned acc = 0, i, k;
+    const char *a = argc > 1 ? argv[1] : "2000";
+    while (*a >= '0' && *a <= '9') rounds = rounds * 10 + (*a++ - '0');
+    for (i = 0; i < sizeof src; ++i) src[i] = (unsigned char)(i % 64);
+    for (k = 0; k < 8; ++k) {
+        /* from position k % 4 on, every row holds the same characters */
+        for (i = 0; i < sizeof text[k] - 1; ++i) text[k][i] = (char)('a' + (i + 26 - k % 4) % 26);
+        text[k][sizeof text[k] - 1] = 0;
+    }
+    for (; rounds > 0; --rounds)
+        for (i = 0; i < COUNT(kernels); ++i)
+            if (argc < 3 || same(argv[2], kernels[i].name)) acc += kernels[i].fn();
+    sink = acc;
+    return 0;
+}

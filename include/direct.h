@@ -1,0 +1,30 @@
+/* Directories and drives. */
+#ifndef _DIRECT_H_VX
+#define _DIRECT_H_VX
+#include <_vxdefs.h>
+
+_VX_BEGIN
+/* "X:\dir" of the current drive; a null buffer is allocated (at least size
+   bytes). */
+char *_getcwd(char *buffer, int size);
+/* The same for drive (1 for A, 0 for the current drive). */
+char *_getdcwd(int drive, char *buffer, int size);
+int _chdir(const char *path);
+int _mkdir(const char *path);
+int _rmdir(const char *path);
+/* Drive numbers: 1 for A. */
+int _chdrive(int drive);
+int _getdrive(void);
+
+#ifdef _VX_LEGACY_NAMES
+char *getcwd(char *buffer, int size) __asm__("_getcwd");
+char *getdcwd(int drive, char *buffer, int size) __asm__("_getdcwd");
+int chdir(const char *path) __asm__("_chdir");
+int mkdir(const char *path) __asm__("_mkdir");
+int rmdir(const char *path) __asm__("_rmdir");
+int chdrive(int drive) __asm__("_chdrive");
+int getdrive(void) __asm__("_getdrive");
+#endif
+_VX_END
+
+#endif

@@ -1,0 +1,56 @@
+/* File status: struct stat, _stat, _fstat, and the mode and permission bits. */
+#ifndef _SYS_STAT_H_VX
+#define _SYS_STAT_H_VX
+#include <_vxdefs.h>
+#include <sys/types.h>
+
+#define S_IFMT   0xF000
+#define S_IFDIR  0x4000   /* directory */
+#define S_IFCHR  0x2000   /* character device */
+#define S_IFREG  0x8000   /* regular file */
+#define S_IREAD  0x0100   /* readable */
+#define S_IWRITE 0x0080   /* writable */
+#define S_IEXEC  0x0040   /* executable */
+
+#define _S_IFMT   S_IFMT
+#define _S_IFDIR  S_IFDIR
+#define _S_IFCHR  S_IFCHR
+#define _S_IFREG  S_IFREG
+#define _S_IREAD  S_IREAD
+#define _S_IWRITE S_IWRITE
+#define _S_IEXEC  S_IEXEC
+
+#define S_ISDIR(m) (((m) & S_IFMT) == S_IFDIR)
+#define S_ISCHR(m) (((m) & S_IFMT) == S_IFCHR)
+#define S_ISREG(m) (((m) & S_IFMT) == S_IFREG)
+
+struct stat {
+    dev_t          st_dev;     /* drive number, 0 for A (0 for handles) */
+    ino_t          st_ino;     /* 0 */
+    unsigned short st_mode;    /* S_IF... | S_IREAD | S_IWRITE | S_IEXEC */
+    short          st_nlink;   /* 1 */
+    short          st_uid;     /* 0 */
+    short          st_gid;     /* 0 */
+    dev_t          st_rdev;    /* same as st_dev */
+    unsigned short __st_pad;
+    off_t          st_size;    /* bytes */
+    time_t         st_atime;   /* last access */
+    time_t         st_mtime;   /* last write */
+    time_t         st_ctime;   /* creation */
+};
+
+_VX_BEGIN
+int _stat(const char *path, struct stat *buf);
+int _fstat(int handle, struct stat *buf);
+int _umask(int mask);
+int _chmod(const char *path, int mode);
+
+#ifdef _VX_LEGACY_NAMES
+int stat(const char *path, struct stat *buf) __asm__("_stat");
+int fstat(int handle, struct stat *buf) __asm__("_fstat");
+int umask(int mask) __asm__("_umask");
+int chmod(const char *path, int mode) __asm__("_chmod");
+#endif
+_VX_END
+
+#endif

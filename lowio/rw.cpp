@@ -1,0 +1,216 @@
+// Reading, writing and positioning handles, with the text-mode translation
+// of the handle layer: _read removes every CR and stops at a final Ctrl-Z,
+// _write turns LF into CR LF.
+#include "lowio/lowio.h"
+#include "host/host.h"
+#include "startup/errors.h"
+#include <errno.h>
+#include <stdlib.h>
+#include <io.h>
+
+namespace {
+
+const unsigned char kCtrlZ = 0x1A;
+
+// Position errors: 6 is a bad handle, the rest host errors.
+long PosError(APIRET rc) {
+    if (rc == HOSTERR_INVALID_HANDLE) errno = EBADF;
+    else _SetHostError(rc);
+    return -1;
+}
+
+} // namespace
+
+int _RawRead(int h, void *buf, unsigned count) {
+    unsigned long got;
+    APIRET rc = HostRead((HFILE)h, buf, count, &got);
+    if (rc) return _MapHandleError(rc, -1);
+    return (int)got;
+}
+
+int _RawWrite(int h, const void *buf, unsigned count) {
+    unsigned long done;
+    APIRET rc = HostWrite((HFILE)h, buf, count, &done);
+    if (rc) return _MapHandleError(rc, -1);
+    if (done < count) { errno = ENOSPC; return -1; }
+    return (int)done;
+}
+
+extern "C" {
+
+int _read(int h, void *buffer, unsigned count) {
+    int flags = _HandleFlags(h);
+    if (!(flags & HF_TEXT)) return _RawRead(h, buffer, count);
+    if (flags & HF_DEVEOF) return 0;
+    unsigned char *b = (unsigned char *)buffer;
+    for (;;) {
+        int n = _RawRead(h, b, count);
+        if (n <= 0) return n;
+        flags = _HandleFlags(h);
+        // A Ctrl-Z that ends a disk file is not data; one that only ends this
+        // read is, and the byte after it is given back.
+        if (b[n - 1] == kCtrlZ && !(flags & (HF_DEVICE | HF_CTRLZCUT))) {
+            if ((unsigned)n < count) {
+                --n;
+                _HandleAddFlags(h, HF_CTRLZDROPPED);
+            } else {
+                unsigned char next;
+                int m = _RawRead(h, &next, 1);
+                if (m < 0) return -1;
+                if (m == 0) {
+                    --n;
+                    _HandleAddFlags(h, HF_CTRLZDROPPED);
+                } else {
+                    int saved = errno;
+                    if (_lseek(h, -1, 1) == -1) {
+                        if (!(_HandleFlags(h) & HF_DEVICE)) return -1;
+                        errno = saved;
+                    }
+                }
+            }
+            if (n == 0) return 0;
+        }
+        // On a device a Ctrl-Z ends the input for good.
+        if (flags & HF_DEVICE) {
+            for (int i = 0; i < n; ++i) {
+                if (b[i] == kCtrlZ) {
+                    _HandleAddFlags(h, HF_DEVEOF);
+                    n = i;
+                    break;
+                }
+            }
+            if (n == 0) return 0;
+        }
+        int o = 0;
+        for (int i = 0; i < n; ++i) if (b[i] != '\r') b[o++] = b[i];
+        if (o) return o;
+        // Only CRs: read again.
+    }
+}
+
+int _write(int h, const void *buffer, unsigned count) {
+    int flags = _HandleFlags(h);
+    if ((flags & HF_APPEND) && !(flags & HF_DEVICE)) {
+        unsigned long pos;
+        APIRET rc = HostSetFilePtr((HFILE)h, 0, HOST_FILE_END, &pos);
+        if (rc == HOSTERR_SEEK_ON_DEVICE) _HandleAddFlags(h, HF_DEVICE);
+        else if (rc) return _MapHandleError(rc, -1);
+    }
+    if (count == 0xFFFFFFFFu) count = 0xFFFFFFFEu;
+    if (!(flags & HF_TEXT)) return _RawWrite(h, buffer, count);
+
+    void *mem;
+    APIRET rc = HostAllocMem(&mem, 4096, HOST_PAG_DEFAULT);
+    if (rc) return _MapHandleError(rc, -1);
+    unsigned char *page = (unsigned char *)mem;
+    const unsigned char *src = (const unsigned char *)buffer;
+    unsigned o = 0;
+    int result = (int)count;
+    for (unsigned i = 0; i < count; ++i) {
+        unsigned char c = src[i];
+        if (c == '\n') {
+            page[o++] = '\r';
+            if (o == 4096) {
+                // The LF whose CR took the page's last byte starts the next page.
+                if (_RawWrite(h, page, 4096) < 0) { result = -1; o = 0; break; }
+                o = 0;
+            }
+        }
+        page[o++] = c;
+        if (o == 4096) {
+            if (_RawWrite(h, page, 4096) < 0) { result = -1; o = 0; break; }
+            o = 0;
+        }
+    }
+    if (o && _RawWrite(h, page, o) < 0) result = -1;
+    HostFreeMem(mem);
+    return result;
+}
+
+long _lseek(int h, long offset, int origin) {
+    if (origin < 0 || origin > 2) { errno = EINVAL; return -1; }
+    unsigned long pos;
+    APIRET rc = HostSetFilePtr((HFILE)h, offset, (unsigned long)origin, &pos);
+    if (rc == 0) return (long)pos;
+    if (rc == HOSTERR_SEEK_ON_DEVICE) _HandleAddFlags(h, HF_DEVICE);
+    if (rc == HOSTERR_NEGATIVE_SEEK) { errno = EINVAL; return -1; }
+    return PosError(rc);
+}
+
+long _tell(int h) {
+    unsigned long pos;
+    APIRET rc = HostSetFilePtr((HFILE)h, 0, HOST_FILE_CURRENT, &pos);
+    return rc ? PosError(rc) : (long)pos;
+}
+
+int __eof(int h) {
+    unsigned long here, end;
+    APIRET rc = HostSetFilePtr((HFILE)h, 0, HOST_FILE_CURRENT, &here);
+    if (!rc) rc = HostSetFilePtr((HFILE)h, 0, HOST_FILE_END, &end);
+    if (rc) return (int)PosError(rc);
+    if (here == end) return 1;
+    rc = HostSetFilePtr((HFILE)h, (long)here, HOST_FILE_BEGIN, &end);
+    return rc ? (int)PosError(rc) : 0;
+}
+
+long _filelength(int h) {
+    unsigned long pos;
+    APIRET rc = HostSetFilePtr((HFILE)h, 0, HOST_FILE_CURRENT, &pos);
+    if (!rc) rc = HostFlushHandle((HFILE)h);
+    HostFileStatus fs;
+    if (!rc) rc = HostQueryFileInfo((HFILE)h, HOST_FIL_STANDARD, &fs, sizeof fs);
+    return rc ? PosError(rc) : (long)fs.size;
+}
+
+} // extern "C"
+
+namespace {
+
+// Writes zeros from the current position for len bytes, a buffer's length at
+// a time.  Raw writes: the bytes go where the position is, whatever the
+// handle's append mode says.
+int _ZeroFill(int h, unsigned long len, const void *zeros, unsigned long zlen) {
+    while (len >= zlen) {
+        if (_RawWrite(h, zeros, zlen) < 0) return -1;
+        len -= zlen;
+    }
+    if (len && _RawWrite(h, zeros, len) < 0) return -1;
+    return 0;
+}
+
+} // namespace
+
+extern "C" int _chsize(int h, long size) {
+    if (size < 0) { errno = EINVAL; return -1; }
+    unsigned long pos;
+    APIRET rc = HostSetFilePtr((HFILE)h, 0, HOST_FILE_CURRENT, &pos);
+    if (rc) return (int)PosError(rc);
+    long old = _filelength(h);
+    if (old == -1) return -1;
+    rc = HostSetFileSize((HFILE)h, (unsigned long)size);
+    switch (rc) {
+    case 0: break;
+    case HOSTERR_LOCK_VIOLATION: errno = EACCES; return -1;
+    case HOSTERR_ACCESS_DENIED: case HOSTERR_INVALID_HANDLE: errno = EBADF; return -1;
+    case HOSTERR_DISK_FULL: errno = ENOSPC; return -1;
+    default: _SetHostError(rc); return -1;
+    }
+    if (size <= old) return 0;
+
+    int result = _lseek(h, old, 0) == -1 ? -1 : 0;
+    if (result == 0) {
+        void *page = nullptr;
+        if (!HostAllocMem(&page, 4096, HOST_PAG_DEFAULT)) {
+            result = _ZeroFill(h, (unsigned long)(size - old), page, 4096);
+            HostFreeMem(page);
+        } else if (void *block = calloc(64, 1)) {
+            result = _ZeroFill(h, (unsigned long)(size - old), block, 64);
+            free(block);
+        } else {
+            static const unsigned char kZero4[4] = { 0, 0, 0, 0 };
+            result = _ZeroFill(h, (unsigned long)(size - old), kZero4, 4);
+        }
+    }
+    if (_lseek(h, (long)pos, 0) == -1) return -1;
+    return result;
+}

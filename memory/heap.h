@@ -1,0 +1,117 @@
+// The buddy heap: the block header shared by the heap, the debug heap and the
+// tiled heap, the free lists, and the buddy operations the debug heap reuses.
+#ifndef VXRT_MEMORY_HEAP_H
+#define VXRT_MEMORY_HEAP_H
+
+#include <stddef.h>
+
+// The 16 bytes in front of every heap block; the caller's address is the
+// header's address + 16.
+struct _HeapBlockHeader {
+    unsigned long  size_or_next;   // in use: the size asked for; free: next block of the list
+    const char    *file_name;      // debug heap: the caller's source file; else 0
+    unsigned short line_low;       // debug heap: line bits 0-15
+    unsigned char  line_high;      // debug heap: line bits 16-23
+    unsigned char  half_bits;      // bit j set: lower half of its pair at order j + 7
+    unsigned char  order;          // 0-15 pool block of 2^(order+5) bytes; 16+ direct block
+    unsigned char  state;          // HS_...
+    unsigned short mark;           // HEAP_MARK / TILED_MARK in use, 0 when free
+};
+
+static_assert(sizeof(_HeapBlockHeader) == 16, "heap header size");
+static_assert(__builtin_offsetof(_HeapBlockHeader, size_or_next) == 0, "size_or_next");
+static_assert(__builtin_offsetof(_HeapBlockHeader, file_name) == 4, "file_name");
+static_assert(__builtin_offsetof(_HeapBlockHeader, line_low) == 8, "line_low");
+static_assert(__builtin_offsetof(_HeapBlockHeader, line_high) == 10, "line_high");
+static_assert(__builtin_offsetof(_HeapBlockHeader, half_bits) == 11, "half_bits");
+static_assert(__builtin_offsetof(_HeapBlockHeader, order) == 12, "order");
+static_assert(__builtin_offsetof(_HeapBlockHeader, state) == 13, "state");
+static_assert(__builtin_offsetof(_HeapBlockHeader, mark) == 14, "mark");
+
+enum {
+    HEAP_MARK        = 0xA5D5,   // heap and debug-heap block in use
+    TILED_MARK       = 0xFDDF,   // tiled-heap block in use
+    HEAP_ORDERS      = 16,       // pool orders 0-15: 32 bytes to 1 MB
+    HEAP_DIRECT      = 16,       // order of the smallest direct block
+    HEAP_ROOT_ORDER  = 11,       // the 64 KB root carved for small requests
+
+    HS_DEPTH    = 0x1F,   // halvings between the block and its root; 0 = root
+    HS_OLDDATA  = 0x20,   // the block has held data (not fresh host memory)
+    HS_DETACHED = 0x40    // off every list, waiting for its buddy (inside a pass)
+};
+
+constexpr unsigned long HEAP_MAX_REQUEST = 0xFFFFFFEFul;   // largest size malloc accepts
+constexpr unsigned long HEAP_MAX_POOL = 0xFFFF0ul;          // largest size served from the pool
+
+inline _HeapBlockHeader *_HeapHeaderOf(void *user) {
+    return (_HeapBlockHeader *)((char *)user - 16);
+}
+inline void *_HeapUserOf(_HeapBlockHeader *h) { return (char *)h + 16; }
+inline unsigned long _HeapBlockSize(unsigned order) { return 32ul << order; }
+
+// Order of a request of total bytes (header included): ceil(log2(total)) - 5,
+// and 0 for every total up to 32.  total is at least 17.
+inline unsigned _HeapOrder(unsigned long total) {
+    unsigned k = 31 - __builtin_clz(total) - 4;
+    return k - ((total & (total - 1)) == 0);
+}
+
+// Additions the debug heap makes to splitting and coalescing: stamp is called
+// for every free block a split or a merge has just pushed on a list, relink
+// for a block whose link a pass has just changed by unlinking its successor,
+// check at the start of every pass.  Any of them may be null.
+struct _HeapHooks {
+    void (*stamp)(_HeapBlockHeader *h, unsigned order, void *ctx);
+    void (*relink)(_HeapBlockHeader *h, unsigned order, void *ctx);
+    void (*check)(void *ctx);
+    void *ctx;
+};
+
+extern "C" {
+extern _HeapBlockHeader *_HeapFreeList[HEAP_ORDERS];
+extern int _HeapFreedSincePass;
+
+int _ilog2(int x);
+
+// Halves block (order b) down to order a; the upper halves go on the lists.
+_HeapBlockHeader *_HeapSplit(unsigned a, unsigned b, _HeapBlockHeader *block);
+// Merges free pairs; with release, gives wholly free roots back to the host.
+// 0, or -1 when the heap is found damaged.
+int _HeapCoalesce(int release);
+_HeapBlockHeader *_HeapBuddy(_HeapBlockHeader *h, unsigned order);
+_HeapBlockHeader *_HeapPairBase(_HeapBlockHeader *h, unsigned order);
+
+_HeapBlockHeader *_HeapSplitEx(unsigned a, unsigned b, _HeapBlockHeader *block,
+                               const _HeapHooks *hooks);
+int _HeapCoalesceEx(int release, const _HeapHooks *hooks);
+
+// A pool block of order k: from list k, by splitting a larger free block,
+// after a pass, or from a new root (stamped before it is split).  The header's
+// mark, size and debug fields are the caller's to fill.  Null when the host
+// refuses memory.
+_HeapBlockHeader *_HeapTake(unsigned k, const _HeapHooks *hooks);
+
+// The heap's own allocation and release, without the library guard (the
+// exported functions add it): malloc and free.
+void *_HeapAlloc(size_t size);
+void _HeapRelease(_HeapBlockHeader *h);
+}
+
+// The header of a block carrying mark, or null.  Every block has its header
+// on a 32-byte boundary (its own size up to 4 KB, a page boundary above), so
+// other addresses are refused before anything is read, and the header then
+// lies in the page of the caller's address.  Null and the first page are
+// refused, and so is a heap header whose state has bits no live block
+// carries.
+inline _HeapBlockHeader *_HeapLiveHeader(const void *user, unsigned short mark) {
+    unsigned long a = (unsigned long)user - 16;
+    if ((a & 31) || a < 4096) return nullptr;
+    _HeapBlockHeader *h = (_HeapBlockHeader *)a;
+    if (h->mark != mark) return nullptr;
+    unsigned k = h->order < 7 ? h->order : 7;
+    if (a & ((32ul << k) - 1)) return nullptr;
+    if (mark == HEAP_MARK && (h->state & (0x80 | HS_DETACHED | 0x10))) return nullptr;
+    return h;
+}
+
+#endif
