@@ -85,7 +85,8 @@ char *_FloatDigits(long double value, int count, int *dexp, bool fixed, char *bu
 // would signal underflow.
 char *_CvtDigits(const double &value, int count, int *dexp, int *sign, bool fixed);
 
-// The decimal-point character of the current locale.
+// The decimal-point character: the first of the current locale's
+// decimal-point string.
 inline char _DecimalPoint() { return _LocaleDecimalPoint()[0]; }
 
 // Powers of ten (nearest extended values): 10^0..10^63, 10^(64k) for
