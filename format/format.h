@@ -3,6 +3,7 @@
 #ifndef VXRT_FORMAT_FORMAT_H
 #define VXRT_FORMAT_FORMAT_H
 
+#include "text/locale.h"
 #include <stdarg.h>
 #include <stdio.h>
 
@@ -84,8 +85,9 @@ char *_FloatDigits(long double value, int count, int *dexp, bool fixed, char *bu
 // would signal underflow.
 char *_CvtDigits(const double &value, int count, int *dexp, int *sign, bool fixed);
 
-// The decimal-point character of the current locale.
-inline char _DecimalPoint() { return '.'; }
+// The decimal-point character: the first of the current locale's
+// decimal-point string.
+inline char _DecimalPoint() { return _LocaleDecimalPoint()[0]; }
 
 // Powers of ten (nearest extended values): 10^0..10^63, 10^(64k) for
 // k = 0..77, and 10^1000.

@@ -193,3 +193,23 @@ TEST(long_output_to_stream) {
     EXPECT_EQ(c.out[1303], '|');
     EXPECT_MEMEQ(c.out + 1304, "\r\n1304\r\n", 8);
 }
+
+// A stream that refuses every write (the full device, unbuffered): what was
+// produced before the failing piece comes back negated; a failure with
+// nothing before it is still negative.
+TEST(stream_refusing_output) {
+    FILE *f = fopen("/dev/full", "w");
+    EXPECT_TRUE(f != nullptr);
+    if (!f) return;
+    EXPECT_EQ(setvbuf(f, nullptr, _IONBF, 0), 0);
+    char big[601];
+    for (int i = 0; i < 600; ++i) big[i] = 'b';
+    big[600] = '\0';
+    // The gathering buffer fills inside %s: the directive fails.
+    EXPECT_EQ(fprintf(f, "abc%s%d", big, 5), -3);
+    // Everything fits the buffer: the final hand-over fails.
+    EXPECT_EQ(fprintf(f, "abc%d", 12), -5);
+    EXPECT_EQ(fprintf(f, "%s", big), -1);
+    EXPECT_TRUE(ferror(f) != 0);
+    fclose(f);
+}
