@@ -1,6 +1,7 @@
 // The stream engine: read and write admission, filling and text translation
 // on the way in, buffered and unbuffered writing with CR LF on the way out,
 // and the character, block and line functions built on them.
+#include "startup/except.h"
 #include "stdio/stream.h"
 #include "startup/errors.h"
 #include "host/host.h"
@@ -422,6 +423,7 @@ int _UngetByte(int c, FILE *f) {
 extern "C" {
 
 int fgetc(FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return -1; }
     return _getcx(f);
 }
@@ -429,6 +431,7 @@ int fgetc(FILE *f) {
 // The out-of-line forms of the header's fast paths; a null stream goes to
 // the full forms, which refuse it.
 int getc(FILE *f) {
+    _CRITLIB_GUARD();
     if (f && f->last_op == OP_READ && f->unget_count == 0 && f->count) {
         --f->count;
         return *f->cur++;
@@ -440,6 +443,7 @@ int _fgetchar(void) { return fgetc(stdin); }
 int getchar(void) { return getc(stdin); }
 
 int fputc(int c, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return -1; }
     if (!WriteAdmit(f, true)) return -1;
     unsigned char b = (unsigned char)c;
@@ -453,6 +457,7 @@ int fputc(int c, FILE *f) {
 }
 
 int putc(int c, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) return fputc(c, f);
     f->put_char = c;
     if ((unsigned char)c != '\n' && f->last_op == OP_WRITE && f->count < f->bufsize) {
@@ -466,6 +471,7 @@ int _fputchar(int c) { return fputc(c, stdout); }
 int putchar(int c) { return putc(c, stdout); }
 
 size_t fread(void *buffer, size_t size, size_t n, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return 0; }
     if (!size || !n) return 0;
     int e = 0;
@@ -518,6 +524,7 @@ size_t fread(void *buffer, size_t size, size_t n, FILE *f) {
 }
 
 size_t fwrite(const void *data, size_t size, size_t n, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return 0; }
     if (!size || !n) return 0;
     if (!WriteAdmit(f, false)) return 0;
@@ -529,6 +536,7 @@ size_t fwrite(const void *data, size_t size, size_t n, FILE *f) {
 }
 
 char *fgets(char *s, int size, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return nullptr; }
     if (size == 1) { s[0] = 0; return s; }
     if (size <= 0) { f->state |= ST_ERROR; return nullptr; }
@@ -541,6 +549,7 @@ char *fgets(char *s, int size, FILE *f) {
 }
 
 char *gets(char *s) {
+    _CRITLIB_GUARD();
     FILE *f = stdin;
     if (!ReadAdmit(f)) return nullptr;
     unsigned n = ReadLine(f, (unsigned char *)s, 0x7FFFFFFFu);
@@ -552,6 +561,7 @@ char *gets(char *s) {
 }
 
 int fputs(const char *s, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return -1; }
     if (!s || !*s) return -1;
     if (!WriteAdmit(f, false)) return -1;
@@ -560,6 +570,7 @@ int fputs(const char *s, FILE *f) {
 }
 
 int puts(const char *s) {
+    _CRITLIB_GUARD();
     FILE *f = stdout;
     if (!WriteAdmit(f, false)) return -1;
     if (!s) return -1;
@@ -582,6 +593,7 @@ int puts(const char *s) {
 }
 
 int ungetc(int c, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return -1; }
     if (c == -1) { errno = 32; return -1; }
     return _UngetByte(c, f);
