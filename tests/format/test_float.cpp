@@ -2,42 +2,14 @@
 // e, f and g layouts, with the half-up rounding and the significant-digit
 // limits of this library.
 #include "tests/harness/harness.h"
+#include "tests/format/printf_check.h"
 #include "format/format.h"
 #include <float.h>
 #include <stdio.h>
 #include <stdlib.h>
 
 namespace {
-
-char out[8192];
-
-int Ansi(const char *fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    int r = vsprintf(out, fmt, ap);
-    va_end(ap);
-    return r;
-}
-
-int Ieee(const char *fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    int r = _vsprintfieee(out, fmt, ap);
-    va_end(ap);
-    return r;
-}
-
-int Len(const char *s) { int n = 0; while (s[n]) ++n; return n; }
-
-#define EXPECT_OUT(call, want)                      \
-    do {                                            \
-        int r_ = (call);                            \
-        EXPECT_STREQ(out, want);                    \
-        EXPECT_EQ(r_, Len(want));                   \
-    } while (0)
-
 struct CvtCase { double v; int n; const char *digits; int decpt; int sign; };
-
 } // namespace
 
 TEST(ecvt_and_fcvt) {
