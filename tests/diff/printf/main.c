@@ -153,6 +153,10 @@ static const double flt_values[] = {
     2.2250738585072014e-308, 1e-300, 1e100, 1e300, 1.7976931348623157e308, 3.141592653589793,
     2.718281828459045, 6.02214076e23, 1.602176634e-19, 0.999999, 9.9999999, 0.05, 0.45, 4.35,
     1234.5, 65536.0,
+    /* Seventeenth digits at or near a half: the significant-digit limit and
+       the extraction decide. */
+    1.0000000000000005, 2.0000000000000004, 0.30000000000000004, 123456789012345.67,
+    4503599627370497.5, 0.15000000000000002, 8.5000000000000018,
 };
 
 static void one_double(double d) {
@@ -196,7 +200,7 @@ static void long_doubles(void) {
     static const char *const widths[] = { "", "30" };
     static const char *const precs[] = { "", ".0", ".3", ".18", ".19", ".25" };
     static const char convs[] = "efg";
-    long double values[12];
+    long double values[24];
     unsigned f, w, p, c, v;
     values[0] = 0.0L;
     values[1] = 1.0L / 3.0L;
@@ -210,6 +214,15 @@ static void long_doubles(void) {
     values[9] = 0.1L;
     values[10] = 2.5L;
     values[11] = 1e20L;
+    /* Random extended values with exponents within 2^+-200. */
+    for (v = 12; v < COUNT(values); ++v) {
+        xbits x;
+        unsigned long long r = next_random();
+        x.b.lo = (unsigned)r;
+        x.b.hi = (unsigned)(r >> 32) | 0x80000000u;
+        x.b.se = (unsigned short)(16383 - 200 + next_random() % 400);
+        values[v] = x.v;
+    }
     for (v = 0; v < COUNT(values); ++v) {
         xbits x;
         x.v = values[v];
