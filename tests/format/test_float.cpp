@@ -177,6 +177,11 @@ TEST(digits_extended_and_denormal) {
     EXPECT_EQ(Len(buf), 4969);
     EXPECT_EQ(dexp, 11);
     EXPECT_MEMEQ(buf, "100000000000", 12);
+    // Converting to integers raises no flag the caller can see: for 1.0 all
+    // the other arithmetic is exact.
+    _clear87();
+    EXPECT_STREQ(_FloatDigits(1.0L, 3, &dexp, false, buf, false), "100");
+    EXPECT_EQ(_status87() & 0x3F, 0u);
     // The caller's control word comes back unchanged, and no trap.
     unsigned cw = _control87(0, 0);
     _control87(RC_UP | PC_64, MCW_RC | MCW_PC);
