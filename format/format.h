@@ -3,9 +3,9 @@
 #ifndef VXRT_FORMAT_FORMAT_H
 #define VXRT_FORMAT_FORMAT_H
 
+#include "text/locale.h"
 #include <stdarg.h>
 #include <stdio.h>
-#include "text/locale.h"
 
 // Directive flags.
 enum {
