@@ -13,6 +13,9 @@
 #define SPRINTF_IEEE sprintf
 #endif
 
+typedef union { double d; unsigned long long u; } dbits;
+typedef union { long double v; struct { unsigned lo, hi; unsigned short se; } b; } xbits;
+
 static char out[16384];
 static char fmt[64];
 static char key[64];
@@ -117,6 +120,38 @@ static void texts(void) {
         }
 }
 
+/* ---- widths and precisions taken from the arguments ---------------------- */
+static void starred(void) {
+    static const char *const formats[] = { "%*.*d", "%-*.*x", "%0*.*u", "%+*.*i", "%*.*s", "%*.*f", "%*.*e", "%*.*g" };
+    static const int widths[] = { -9, -1, 0, 3, 9 };
+    static const int precs[] = { -3, -1, 0, 2, 5 };
+    static const int values[] = { 0, 7, -42 };
+    unsigned f, w, p, v;
+    for (f = 0; f < COUNT(formats); ++f)
+        for (w = 0; w < COUNT(widths); ++w)
+            for (p = 0; p < COUNT(precs); ++p)
+                for (v = 0; v < COUNT(values); ++v) {
+                    const char *c = formats[f];
+                    char conv;
+                    while (c[1]) ++c;
+                    conv = *c;
+                    fmt[0] = 0;
+                    cat(fmt, formats[f]);
+                    if (conv == 's') {
+                        sprintf(key, "w:%d,%d,s:%s", widths[w], precs[p], v ? "text" : "");
+                        emit(sprintf(out, fmt, widths[w], precs[p], v ? "text" : ""));
+                    } else if (conv == 'f' || conv == 'e' || conv == 'g') {
+                        dbits b;
+                        b.d = values[v] * 1.25;
+                        sprintf(key, "w:%d,%d,d:%08x%08x", widths[w], precs[p], (unsigned)(b.u >> 32), (unsigned)b.u);
+                        emit(sprintf(out, fmt, widths[w], precs[p], b.d));
+                    } else {
+                        sprintf(key, "w:%d,%d,i:%d", widths[w], precs[p], values[v]);
+                        emit(sprintf(out, fmt, widths[w], precs[p], values[v]));
+                    }
+                }
+}
+
 /* ---- oddities of the directive grammar ----------------------------------- */
 static void grammar(void) {
     static const char *const formats[] = { "%y", "%5.2y", "%-k", "%ly", "%hq", "%%", "%5%",
@@ -137,8 +172,6 @@ static void grammar(void) {
 }
 
 /* ---- floating ------------------------------------------------------------ */
-typedef union { double d; unsigned long long u; } dbits;
-typedef union { long double v; struct { unsigned lo, hi; unsigned short se; } b; } xbits;
 
 static const char *const flt_flags[] = { "", "-", "+", " ", "#", "0", "+0", "-#", " 0#" };
 static const char *const flt_widths[] = { "", "3", "12", "30" };
@@ -267,6 +300,7 @@ int main(void) {
     integers();
     pointers();
     texts();
+    starred();
     grammar();
     doubles();
     long_doubles();
