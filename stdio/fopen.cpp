@@ -288,6 +288,10 @@ int _OpenByte(FILE *f, int share) {
         mode |= HOST_ACCESS_READWRITE; action = HOST_OPEN_EXISTING_REPLACE | HOST_OPEN_NEW_CREATE; break;
     default: _internal_err("_OpenByte", 532);
     }
+    // A temporary file is always a new file: never truncate (or follow a
+    // link to) a file that appeared under the name after it was chosen.
+    if ((f->flags & SF_TEMP) && (action & HOST_OPEN_EXISTING_REPLACE))
+        action = HOST_OPEN_EXISTING_FAIL | HOST_OPEN_NEW_CREATE;
     char *full = _fullpath(nullptr, f->file_name, 260);
     if (!full) return 1;
     free(f->file_name);

@@ -103,8 +103,15 @@ FILE *tmpfile(void) {
     }
     char *name = (char *)malloc(260);
     if (!name) { errno = 13; return nullptr; }
-    _TempDir(name);
-    FILE *f = _MakeUniqueName(name, ".CTF") ? nullptr : _OpenStream(name, &m, 1, nullptr);
+    FILE *f = nullptr;
+    // The open creates the file exclusively; a name taken since it was
+    // checked (the open fails with errno 10) moves on to the next one.
+    for (int tries = 0; tries < 100 && !f; ++tries) {
+        _TempDir(name);
+        if (_MakeUniqueName(name, ".CTF")) break;
+        f = _OpenStream(name, &m, 1, nullptr);
+        if (!f && errno != 10) break;
+    }
     free(name);
     return f;
 }

@@ -239,6 +239,36 @@ TEST(tmpfile_on_disk_and_in_memory) {
     _putenv((char *)"TMP=");
 }
 
+TEST(tmpfile_never_opens_a_name_that_appeared_meanwhile) {
+    // A dangling link at the next name: the host reports the name as free,
+    // but opening it would create the link's target.
+    const char *dir = fx::Path("tmpdir2");
+    lx::sys2(lx::NR_mkdir, (long)dir, 0755);
+    static char env[600], link[600], prefix[4];
+    strcpy(env, "TMP=");
+    strcat(env, dir);
+    _putenv(env);
+    static const char hex[] = "0123456789abcdef";
+    unsigned long pid = _PGLOBAL_PTR->process_info->pid, c = _PGLOBAL_PTR->tmp_counter % 100000;
+    prefix[0] = hex[(pid >> 8) & 15]; prefix[1] = hex[(pid >> 4) & 15]; prefix[2] = hex[pid & 15];
+    strcpy(link, dir);
+    strcat(link, "/");
+    strcat(link, prefix);
+    char digits[6];
+    for (int i = 4; i >= 0; --i, c /= 10) digits[i] = (char)('0' + c % 10);
+    digits[5] = 0;
+    strcat(link, digits);
+    strcat(link, ".CTF");
+    const char *target = fx::Path("victim");
+    EXPECT_EQ(lx::sys2(83 /* symlink */, (long)target, (long)link), 0L);
+    FILE *f = tmpfile();
+    EXPECT_TRUE(f != nullptr);
+    EXPECT_EQ(fx::Size(target), -1);         // nothing created through the link
+    if (f) fclose(f);
+    lx::sys1(lx::NR_unlink, (long)link);
+    _putenv((char *)"TMP=");
+}
+
 TEST(remove_and_rename_on_disk) {
     const char *a = fx::Path("ra.txt"), *b = fx::Path("rb.txt");
     fx::WriteRaw(a, "a");
