@@ -61,10 +61,10 @@ extern const long double _ldposqnan;    // exponent 0x7FFF, significand 0xC00000
 }
 
 // Lays out one e, E, f, F, g or G directive.  value points at a double, or
-// at an 80-bit extended value when spec[0] is 'L'; spec[1] is the letter.
+// at an 80-bit extended value when sizeConv[0] is 'L'; sizeConv[1] is the letter.
 // Characters written, or FMT_FAILED.
 int _FormatFloat(const void *value, FormatSink *sink, int flags, int width, int precision,
-                 const char *spec, int ieee);
+                 const char *sizeConv, int ieee);
 
 // The exponent of e, E, g, G and _gcvt: letter, sign, then the digits of
 // |x|, at least two.  Returns its length (at most 7).

@@ -1,41 +1,11 @@
 // The formatted output engine: directive grammar, integer, character and
 // string rules, %n, results and failures (the string sink unless noted).
 #include "tests/harness/harness.h"
+#include "tests/format/printf_check.h"
 #include "format/format.h"
 #include <errno.h>
 #include <stdio.h>
 
-namespace {
-
-char out[8192];
-
-int Ansi(const char *fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    int r = vsprintf(out, fmt, ap);
-    va_end(ap);
-    return r;
-}
-
-int Ieee(const char *fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    int r = _vsprintfieee(out, fmt, ap);
-    va_end(ap);
-    return r;
-}
-
-int Len(const char *s) { int n = 0; while (s[n]) ++n; return n; }
-
-// The text and the count both match.
-#define EXPECT_OUT(call, want)                      \
-    do {                                            \
-        int r_ = (call);                            \
-        EXPECT_STREQ(out, want);                    \
-        EXPECT_EQ(r_, Len(want));                   \
-    } while (0)
-
-} // namespace
 
 TEST(integer_rules) {
     EXPECT_OUT(Ansi("[%.0d][%5.0d][%+.0d][%.0x][%d]", 0, 0, 0, 0, 0), "[][][][][0]");

@@ -512,6 +512,14 @@ def main():
             continue
         fmt, key, vx, vx_ret = ma.group(1), ma.group(2), ma.group(3), int(ma.group(4))
         sy = mb.group(3)
+        if key.startswith("w:"):
+            # Width and precision came from the arguments: the directive
+            # they make ('-' for a negative width, none for a negative
+            # precision).
+            w, p, key = key[2:].split(",", 2)
+            w, p = int(w), int(p)
+            fmt = fmt.replace("*.*", "%s%d%s" % ("-" if w < 0 else "", abs(w),
+                                                  "." + str(p) if p >= 0 else ""))
         ieee = key.startswith("d:") and decode_value(key)[1] in ("inf", "nan")
         try:
             reason, error = classify(fmt, key, vx, sy, vx_ret, ieee)

@@ -13,6 +13,9 @@
 #define SPRINTF_IEEE sprintf
 #endif
 
+typedef union { double d; unsigned long long u; } dbits;
+typedef union { long double v; struct { unsigned lo, hi; unsigned short se; } b; } xbits;
+
 static char out[16384];
 static char fmt[64];
 static char key[64];
@@ -117,6 +120,38 @@ static void texts(void) {
         }
 }
 
+/* ---- widths and precisions taken from the arguments ---------------------- */
+static void starred(void) {
+    static const char *const formats[] = { "%*.*d", "%-*.*x", "%0*.*u", "%+*.*i", "%*.*s", "%*.*f", "%*.*e", "%*.*g" };
+    static const int widths[] = { -9, -1, 0, 3, 9 };
+    static const int precs[] = { -3, -1, 0, 2, 5 };
+    static const int values[] = { 0, 7, -42 };
+    unsigned f, w, p, v;
+    for (f = 0; f < COUNT(formats); ++f)
+        for (w = 0; w < COUNT(widths); ++w)
+            for (p = 0; p < COUNT(precs); ++p)
+                for (v = 0; v < COUNT(values); ++v) {
+                    const char *c = formats[f];
+                    char conv;
+                    while (c[1]) ++c;
+                    conv = *c;
+                    fmt[0] = 0;
+                    cat(fmt, formats[f]);
+                    if (conv == 's') {
+                        sprintf(key, "w:%d,%d,s:%s", widths[w], precs[p], v ? "text" : "");
+                        emit(sprintf(out, fmt, widths[w], precs[p], v ? "text" : ""));
+                    } else if (conv == 'f' || conv == 'e' || conv == 'g') {
+                        dbits b;
+                        b.d = values[v] * 1.25;
+                        sprintf(key, "w:%d,%d,d:%08x%08x", widths[w], precs[p], (unsigned)(b.u >> 32), (unsigned)b.u);
+                        emit(sprintf(out, fmt, widths[w], precs[p], b.d));
+                    } else {
+                        sprintf(key, "w:%d,%d,i:%d", widths[w], precs[p], values[v]);
+                        emit(sprintf(out, fmt, widths[w], precs[p], values[v]));
+                    }
+                }
+}
+
 /* ---- oddities of the directive grammar ----------------------------------- */
 static void grammar(void) {
     static const char *const formats[] = { "%y", "%5.2y", "%-k", "%ly", "%hq", "%%", "%5%",
@@ -137,8 +172,6 @@ static void grammar(void) {
 }
 
 /* ---- floating ------------------------------------------------------------ */
-typedef union { double d; unsigned long long u; } dbits;
-typedef union { long double v; struct { unsigned lo, hi; unsigned short se; } b; } xbits;
 
 static const char *const flt_flags[] = { "", "-", "+", " ", "#", "0", "+0", "-#", " 0#" };
 static const char *const flt_widths[] = { "", "3", "12", "30" };
@@ -153,6 +186,10 @@ static const double flt_values[] = {
     2.2250738585072014e-308, 1e-300, 1e100, 1e300, 1.7976931348623157e308, 3.141592653589793,
     2.718281828459045, 6.02214076e23, 1.602176634e-19, 0.999999, 9.9999999, 0.05, 0.45, 4.35,
     1234.5, 65536.0,
+    /* Seventeenth digits at or near a half: the significant-digit limit and
+       the extraction decide. */
+    1.0000000000000005, 2.0000000000000004, 0.30000000000000004, 123456789012345.67,
+    4503599627370497.5, 0.15000000000000002, 8.5000000000000018,
 };
 
 static void one_double(double d) {
@@ -196,7 +233,7 @@ static void long_doubles(void) {
     static const char *const widths[] = { "", "30" };
     static const char *const precs[] = { "", ".0", ".3", ".18", ".19", ".25" };
     static const char convs[] = "efg";
-    long double values[12];
+    long double values[24];
     unsigned f, w, p, c, v;
     values[0] = 0.0L;
     values[1] = 1.0L / 3.0L;
@@ -210,6 +247,15 @@ static void long_doubles(void) {
     values[9] = 0.1L;
     values[10] = 2.5L;
     values[11] = 1e20L;
+    /* Random extended values with exponents within 2^+-200. */
+    for (v = 12; v < COUNT(values); ++v) {
+        xbits x;
+        unsigned long long r = next_random();
+        x.b.lo = (unsigned)r;
+        x.b.hi = (unsigned)(r >> 32) | 0x80000000u;
+        x.b.se = (unsigned short)(16383 - 200 + next_random() % 400);
+        values[v] = x.v;
+    }
     for (v = 0; v < COUNT(values); ++v) {
         xbits x;
         x.v = values[v];
@@ -254,6 +300,7 @@ int main(void) {
     integers();
     pointers();
     texts();
+    starred();
     grammar();
     doubles();
     long_doubles();
