@@ -151,15 +151,15 @@ _VX_END
 /* The fast paths read and write the buffer directly: getc while reading
    with bytes in the buffer and nothing pushed back, putc while writing with
    room in the buffer and a character other than a new-line; everything else
-   goes to the out-of-line forms. */
+   (a null stream too) goes to the out-of-line forms. */
 #define getc(f) \
-    (((f)->last_op == 1 && (f)->unget_count == 0 && (f)->count != 0) \
+    (((f) && (f)->last_op == 1 && (f)->unget_count == 0 && (f)->count != 0) \
          ? ((f)->count--, (int)*(f)->cur++) : fgetc(f))
 #define putc(c, f) \
-    ((unsigned char)((f)->put_char = (c)) != '\n' && (f)->last_op == 2 && \
+    ((f) && (unsigned char)((f)->put_char = (c)) != '\n' && (f)->last_op == 2 && \
              (f)->count < (f)->bufsize \
          ? ((f)->count++, (int)(*(f)->cur++ = (unsigned char)(f)->put_char)) \
-         : fputc((f)->put_char, (f)))
+         : fputc((f) ? (f)->put_char : (c), (f)))
 #define getchar() getc(stdin)
 #define putchar(c) putc((c), stdout)
 

@@ -450,7 +450,8 @@ extern "C" FILE *freopen(const char *name, const char *mode, FILE *f) {
     if (!mode) { errno = 3; return nullptr; }
     if (!_IsListed(f)) return nullptr;
     char *old_dd = f->dd_name, *old_fn = f->file_name;
-    bool open = true;
+    // A block left closed (a standard stream after fclose) has nothing to close.
+    bool open = f->open_mode != 0;
     _ModeSpec m;
     const char *target;
     FILE *r;
@@ -489,8 +490,11 @@ extern "C" FILE *freopen(const char *name, const char *mode, FILE *f) {
     {
         unsigned char old_kind = f->kind;
         int temp = f->flags & SF_TEMP;
-        if (_CloseStream(f, 1)) goto fail;
+        if (open && _CloseStream(f, 1)) goto fail;
         open = false;
+        // The names are taken over: a reopen that fails before filling the
+        // block must not leave them in it.
+        f->dd_name = f->file_name = nullptr;
         if (*name) {
             target = name;
             temp = 0;

@@ -43,7 +43,7 @@ int _NameIsFree(const char *name) {
     return -1;
 }
 
-// "TMP" without surrounding blanks and one trailing ";", ending in a
+// "TMP" without leading and trailing blanks and one trailing ";", ending in a
 // separator, when it names an existing directory; else ".\".
 void _TempDir(char *buf) {
     const char *t = getenv("TMP");
@@ -52,7 +52,6 @@ void _TempDir(char *buf) {
         unsigned long n = strlen(t);
         while (n && Blank(t[n - 1])) --n;
         if (n && t[n - 1] == ';') --n;
-        while (n && Blank(t[n - 1])) --n;
         if (n && n + 1 + 13 <= 260) {
             memcpy(buf, t, n);
             if (buf[n - 1] != '\\' && buf[n - 1] != '/') buf[n++] = '\\';

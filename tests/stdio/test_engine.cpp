@@ -413,6 +413,35 @@ TEST(ctrl_z_ends_input_from_a_device) {
     EXPECT_EQ(c.exit_code, 0);
 }
 
+// The header's getc and putc are the out-of-line forms' fast paths: the
+// same results, errno and state, a null stream included.
+void MacrosChild(void *path) {
+    FILE *volatile none = nullptr;
+    int r = 0;
+    errno = 0;
+    if (getc(none) != -1 || errno != 12) r |= 1;
+    errno = 0;
+    if ((getc)(none) != -1 || errno != 12) r |= 2;
+    errno = 0;
+    int c = 'a';
+    if (putc(c++, none) != -1 || errno != 12 || c != 'b') r |= 4;
+    errno = 0;
+    if ((putc)('a', none) != -1 || errno != 12) r |= 8;
+    FILE *f = fopen((const char *)path, "w+b");
+    if (putc(0x1FF, f) != 0xFF || (putc)(0x1FE, f) != 0xFE || f->put_char != 0x1FE) r |= 16;
+    if (putc(c++, f) != 'b' || c != 'c' || f->count != 3) r |= 32;
+    rewind(f);
+    if (getc(f) != 0xFF || (getc)(f) != 0xFE || f->last_op != 1 || f->count != 1) r |= 64;
+    fclose(f);
+    _exit(r);
+}
+
+TEST(getc_and_putc_macros_match_the_functions) {
+    vxh::Child c;
+    vxh::RunChild(&c, MacrosChild, (void *)fx::Path("macros.bin"));
+    EXPECT_EQ(c.exit_code, 0);
+}
+
 TEST(engine_entry_points_for_formatting) {
     const char *path = fx::Path("fmt.txt");
     FILE *f = fopen(path, "w+");

@@ -153,7 +153,7 @@ TEST(tmpnam_and_tempnam_names) {
     static char env[600];
     strcpy(env, "TMP=  ");
     strcat(env, dir);
-    strcat(env, " ;");
+    strcat(env, "; ");
     _putenv(env);
     char a[260], b[260];
     EXPECT_TRUE(tmpnam(a) == a);

@@ -253,6 +253,48 @@ TEST(freopen_onto_another_file_keeps_the_block) {
     EXPECT_FALSE(_IsListed(f));
 }
 
+// A reopen whose new name cannot be parsed fails before the block is filled:
+// the old names are released once, and a standard stream stays listed with
+// no names.
+void FreopenBadNameChild(void *path) {
+    int r = 0;
+    FILE *out = freopen((const char *)path, "w", stdout);
+    if (out != stdout || !stdout->file_name) r |= 1;
+    errno = 0;
+    if (freopen(",x", "w", stdout) != nullptr || errno != 4) r |= 2;
+    if (!_IsListed(stdout) || stdout->file_name || stdout->dd_name) r |= 4;
+    _exit(r);
+}
+
+TEST(freopen_with_a_bad_name_releases_the_old_names_once) {
+    vxh::Child c;
+    vxh::RunChild(&c, FreopenBadNameChild, (void *)fx::Path("bad.txt"));
+    EXPECT_EQ(c.exit_code, 0);
+}
+
+// A standard stream closed with fclose keeps its block for freopen.
+void ReopenClosedChild(void *path) {
+    int r = 0;
+    if (fclose(stdout) != 0) r |= 1;
+    errno = 0;
+    if (fputc('x', stdout) != -1 || errno != 40) r |= 2;   // closed: refused
+    clearerr(stdout);
+    if (freopen((const char *)path, "w", stdout) != stdout) r |= 4;
+    if (fputs("again\n", stdout) != 6) r |= 8;
+    if (fclose(stdout) != 0) r |= 16;
+    _exit(r);
+}
+
+TEST(freopen_reopens_a_closed_standard_stream) {
+    const char *path = fx::Path("reopened.txt");
+    vxh::Child c;
+    vxh::RunChild(&c, ReopenClosedChild, (void *)path);
+    EXPECT_EQ(c.exit_code, 0);
+    char buf[16];
+    EXPECT_EQ(fx::ReadRaw(path, buf, sizeof buf), 7);
+    EXPECT_MEMEQ(buf, "again\r\n", 7);
+}
+
 void StdinChild(void *) {
     int r = 0;
     FILE *in = stdin;
