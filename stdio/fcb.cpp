@@ -109,10 +109,26 @@ void _FreeFCB(FILE *f, int keep) {
     free(f);
 }
 
-static unsigned CountLF(const unsigned char *p, unsigned n) {
-    unsigned k = 0;
-    for (const unsigned char *e = p + n; (p = (const unsigned char *)memchr(p, '\n', e - p)); ++p) ++k;
-    return k;
+// The file bytes that the unread buffer bytes stand for.  In text mode an LF
+// stands for two when it came from a CR LF pair; a lone LF stands for one.
+// While reading, the read-ahead block still holds the raw bytes of the fill
+// the buffer came from, so the pairs are found by walking the two side by
+// side: the raw byte under an output LF is either that LF or the pair's CR
+// (also when the pair's LF was read on its own after a one-byte fill).
+unsigned long _UnreadRaw(FILE *f) {
+    unsigned long n = f->count;
+    if (!f->text || !n) return n;
+    const unsigned char *out = f->buf_base, *raw = f->readahead;
+    unsigned long read = (unsigned long)(f->cur - out), total = read + n, i = 0, j = 0;
+    while (const unsigned char *lf = (const unsigned char *)memchr(out + i, '\n', total - i)) {
+        j += (unsigned long)(lf - (out + i));
+        i = (unsigned long)(lf - out);
+        bool pair = raw[j] == '\r';
+        if (pair && i >= read) ++n;
+        j += pair ? 2 : 1;
+        ++i;
+    }
+    return n;
 }
 
 // Ends the current read or write: unread bytes go back to the file, waiting
@@ -134,12 +150,11 @@ int _Flush(FILE *f) {
         f->last_op = OP_NEITHER;
         return 0;
     }
-    unsigned long pending = f->count;
+    unsigned long pending = f->last_op == OP_READ ? _UnreadRaw(f) : f->count;
     if (f->held_byte != -1) { ++pending; f->held_byte = -1; }
     if (f->last_op == OP_READ) {
         f->unget_count = 0;
         if (pending && !(f->flags & SF_DEVICE)) {
-            if (f->text) pending += CountLF(f->cur, f->count);
             unsigned long pos;
             APIRET rc = HostSetFilePtr(f->handle, -(long)pending, HOST_FILE_CURRENT, &pos);
             if (rc) { _SetHostError(rc); return 1; }

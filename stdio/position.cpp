@@ -35,8 +35,7 @@ long _StreamTell(FILE *f) {
     long p = (long)pos;
     if (f->buf_mode != _IONBF) {
         if (f->last_op == OP_READ) {
-            p -= (long)f->count;
-            if (f->text) p -= (long)CountLF(f->cur, f->count);
+            p -= (long)_UnreadRaw(f);
         } else if (f->last_op == OP_WRITE) {
             p += (long)f->count;
             if (f->text) p += (long)CountLF(f->buf_base, f->count);

@@ -91,6 +91,8 @@ int _InitBuf(FILE *f);
 void _FreeFCB(FILE *f, int keep);
 void _ReleaseBuffer(void *buf, unsigned long size);
 int _Flush(FILE *f);
+// The file bytes the unread buffer bytes stand for (after a read).
+unsigned long _UnreadRaw(FILE *f);
 void _test_handle(FILE *f);
 bool _IsListed(FILE *f);
 extern "C" void _StdioFlush(void);

@@ -69,6 +69,38 @@ TEST(text_reading_translates_only_cr_lf) {
     CASE(nullptr, -1);
 }
 
+// ftell and positioning after buffered text reads: an LF from a CR LF pair
+// stands for two file bytes, a lone LF for one.
+TEST(text_tell_counts_only_cr_lf_pairs_twice) {
+    const char *path = fx::Path("lf.txt");
+    struct Row { const char *raw; const char *want; long pos[6]; };
+    const Row rows[] = {
+        { "a\nb\r\nc", "a\nb\nc", { 1, 2, 3, 5, 6 } },
+        { "\n\r\n\n", "\n\n\n", { 1, 3, 4 } },
+        { "x\r\r\ny\n", "x\r\ny\n", { 1, 2, 4, 5, 6 } },
+        { "\r\n\r\nab", "\n\nab", { 2, 4, 5, 6 } },
+    };
+    for (unsigned i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+        fx::WriteRaw(path, rows[i].raw);
+        for (size_t b : kBufSizes) {
+            if (!b) continue;
+            for (int seek = 0; seek < 2; ++seek) {
+                CASE(rows[i].raw, (long)(i * 10000 + b * 10 + seek));
+                FILE *f = OpenWithBuffer(path, "r", b);
+                for (unsigned k = 0; rows[i].want[k]; ++k) {
+                    EXPECT_EQ(fgetc(f), (unsigned char)rows[i].want[k]);
+                    EXPECT_EQ(ftell(f), rows[i].pos[k]);
+                    // Giving the unread bytes back must land where the program is.
+                    if (seek) EXPECT_EQ(fseek(f, 0, SEEK_CUR), 0);
+                }
+                EXPECT_EQ(fgetc(f), -1);
+                fclose(f);
+            }
+        }
+    }
+    CASE(nullptr, -1);
+}
+
 TEST(cr_lf_split_across_two_fills) {
     const char *path = fx::Path("split.txt");
     static char raw[4200];
