@@ -461,6 +461,9 @@ extern "C" FILE *freopen(const char *name, const char *mode, FILE *f) {
         // A standard stream changes its mode on the same handle.
         if (m.kind == KIND_MEMORY || m.open_bits != f->open_mode) { errno = 3; goto fail; }
         if (f->last_op == OP_WRITE && _Flush(f)) goto fail;
+        // Bytes read ahead go back to the file: the new mode starts where the
+        // program stands instead of skipping them.
+        if (f->last_op == OP_READ && !(f->state & ST_ERROR)) _Flush(f);
         if (f->buf_mode != _IONBF && !(f->flags & SF_USERBUF)) _ReleaseBuffer(f->buf_base, f->bufsize);
         f->buf_base = f->cur = nullptr;
         f->flags = SF_STATIC;
