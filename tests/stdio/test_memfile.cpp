@@ -138,6 +138,24 @@ TEST(memory_file_seek_extends_binary_update_streams) {
     EXPECT_EQ(ftell(f), 8176);
     fclose(f);
     remove("mseek");
+    // Truncation keeps the first block: extending it again shows zeros, not
+    // the old bytes; positioning back clears the end-of-file indicator.
+    f = fopen("mseek", "w+b, type=memory");
+    fputs("secret", f);
+    fclose(f);
+    f = fopen("mseek", "w+b");
+    EXPECT_EQ(fseek(f, 4, SEEK_SET), 0);
+    fpos_t start;
+    rewind(f);
+    EXPECT_EQ(fgetpos(f, &start), 0);
+    unsigned char four[8];
+    EXPECT_EQ(fread(four, 1, sizeof four, f), 4u);
+    EXPECT_MEMEQ(four, "\0\0\0\0", 4);
+    EXPECT_TRUE(feof(f));
+    EXPECT_EQ(fsetpos(f, &start), 0);
+    EXPECT_FALSE(feof(f));
+    fclose(f);
+    remove("mseek");
     // A text memory file may not be extended.
     f = fopen("mtext", "w+, type=memory");
     fputs("ab", f);
