@@ -146,6 +146,20 @@ TEST(conversion_leaves_control_word) {
     EXPECT_EQ(before, after);
 }
 
+// A stale underflow flag left by the caller's own arithmetic is no range
+// error of the conversion.
+TEST(strtold_ignores_callers_underflow_flag) {
+    Masked m;
+    volatile long double tiny = 1e-4000L;
+    tiny = tiny * tiny;                    // raises the underflow flag
+    unsigned short sw;
+    __asm__ volatile("fnstsw %0" : "=m"(sw));
+    EXPECT_TRUE((sw & 0x10) != 0);
+    errno = 0;
+    EXPECT_EQ(Bits(strtold("1.5", nullptr)).exp, 0x3FFF);
+    EXPECT_EQ(errno, 0);
+}
+
 TEST(strtold_values) {
     Masked m;
     struct Case { const char *text; unsigned long long mant; unsigned short exp; int taken; int err; };
