@@ -164,6 +164,55 @@ static int starts_with_hex(const char *s) {
     return s[0] == '0' && (s[1] | 0x20) == 'x';
 }
 
+/* A number at s (within the width, which counts the sign) that is negative
+   and converts to +0.0: its mantissa has no digit other than 0, or its
+   exponent reaches the folding limit (107374182) downwards. */
+static int negative_plus_zero(const char *s, int width) {
+    int digits = 0, nonzero = 0, point = 0;
+    long e = 0;
+    while (is_space((unsigned char)*s)) ++s;
+    if (*s != '-' || width < 2) return 0;
+    for (++s, --width; width && (is_digit((unsigned char)*s) || (*s == '.' && !point)); ++s, --width) {
+        if (*s == '.') { point = 1; continue; }
+        digits = 1;
+        nonzero |= *s != '0';
+    }
+    if (!digits) return 0;
+    if (!nonzero) return 1;
+    if (width < 3 || (*s != 'e' && *s != 'E') || s[1] != '-') return 0;
+    for (s += 2, width -= 2; width && is_digit((unsigned char)*s) && e < 107374182; ++s, --width)
+        e = e * 10 + (*s - '0');
+    return e >= 107374182;
+}
+
+/* A stored value that an out-of-range field gives: an integer limit
+   (or its 16-bit truncation), a floating infinity, zero or denormal. */
+static int range_shaped(const char *f) {
+    size_t n = strlen(f);
+    if (!strcmp(f, "2147483647") || !strcmp(f, "-2147483648") || !strcmp(f, "-1") || !strcmp(f, "0"))
+        return 1;
+    if (n == 16) {
+        unsigned long long u = hex(f) << 1;
+        return (u >> 53) == 0 || u == 0xFFE0000000000000ULL;
+    }
+    if (n == 8) {
+        unsigned long long u = (hex(f) << 1) & 0xFFFFFFFFULL;
+        return (u >> 24) == 0 || u == 0xFF000000ULL;
+    }
+    return 0;
+}
+
+/* The first stored value of a scan line is zero (either sign), when it is
+   a floating one. */
+static int scan_zero_value(const struct line *l) {
+    size_t n;
+    if (l->n < 7) return 1;
+    n = strlen(l->f[4]);
+    if (n == 16) return (hex(l->f[4]) << 1) == 0;
+    if (n == 8) return (hex(l->f[4]) & 0x7FFFFFFFULL) == 0;
+    return 1;
+}
+
 /* ---- the intended divergences ---------------------------------------- */
 
 struct rule {
@@ -175,8 +224,10 @@ struct rule {
 
 static int r_plus_zero(const struct line *vx, const struct line *sys, const char *in) {
     int i;
-    (void)in;
-    if (vx->n != sys->n || !strchr(in, '-')) return 0;
+    if (vx->n != sys->n) return 0;
+    if (is_scan(vx) ? !format_has(vx->f[2], "eEfgG") || !negative_plus_zero(in, first_width(vx->f[2]))
+                    : !is_float_kind(vx) || !negative_plus_zero(in, 1 << 30))
+        return 0;
     for (i = 1; i < vx->n; ++i) {
         if (!strcmp(vx->f[i], sys->f[i])) continue;
         if (!strcmp(vx->f[i], "0000000000000000") && !strcmp(sys->f[i], "8000000000000000")) continue;
@@ -191,15 +242,16 @@ static int r_no_words(const struct line *vx, const struct line *sys, const char 
     if (!starts_with_word(in) || is_kind(vx, "strtodieee") || is_kind(vx, "sscanfieee")) return 0;
     if (is_kind(vx, "strtod")) return !strcmp(vx->f[2], "0000000000000000") && !strcmp(vx->f[3], "0");
     if (is_kind(vx, "atof")) return !strcmp(vx->f[2], "0000000000000000");
-    return is_scan(vx) && format_has(vx->f[2], "eEfgG");
+    return is_scan(vx) && format_has(vx->f[2], "eEfgG") && !strcmp(vx->f[3], "0");
 }
 
 static int r_no_hex_float(const struct line *vx, const struct line *sys, const char *in) {
     (void)sys;
     if (!starts_with_hex(in)) return 0;
-    if (is_kind(vx, "strtod") || is_kind(vx, "strtodieee")) return strtol(vx->f[3], 0, 10) == (long)(after_sign(in) - in) + 1;
+    if (is_kind(vx, "strtod") || is_kind(vx, "strtodieee"))
+        return strtol(vx->f[3], 0, 10) == (long)(after_sign(in) - in) + 1 && hex(vx->f[2]) << 1 == 0;
     if (is_kind(vx, "atof")) return hex(vx->f[2]) << 1 == 0;
-    return is_scan(vx) && format_has(vx->f[2], "eEfgG");
+    return is_scan(vx) && format_has(vx->f[2], "eEfgG") && scan_zero_value(vx);
 }
 
 static int r_bad_base(const struct line *vx, const struct line *sys, const char *in) {
@@ -253,7 +305,10 @@ static int r_float_narrowing(const struct line *vx, const struct line *sys, cons
     for (i = 1; i < vx->n; ++i) {
         long long d;
         if (!strcmp(vx->f[i], sys->f[i])) continue;
-        if (i == vx->n - 1) continue;            /* errno */
+        if (i == vx->n - 1) {                    /* errno: only the float's own range */
+            if (strcmp(vx->f[i], "0") || strcmp(sys->f[i], "ERANGE")) return 0;
+            continue;
+        }
         if (strlen(vx->f[i]) != 8) return 0;
         d = (long long)(hex(vx->f[i]) - hex(sys->f[i]));
         if (d != 1 && d != -1) return 0;
@@ -262,29 +317,41 @@ static int r_float_narrowing(const struct line *vx, const struct line *sys, cons
 }
 
 static int r_scan_errno(const struct line *vx, const struct line *sys, const char *in) {
+    int i, shaped = 0;
     (void)in;
-    return is_scan(vx) && differ_only(vx, sys, 1u << (vx->n - 1)) &&
-           !strcmp(vx->f[vx->n - 1], "ERANGE") && !strcmp(sys->f[vx->n - 1], "0");
+    if (!is_scan(vx) || !differ_only(vx, sys, 1u << (vx->n - 1)) ||
+        strcmp(vx->f[vx->n - 1], "ERANGE") || strcmp(sys->f[vx->n - 1], "0"))
+        return 0;
+    for (i = 4; i < vx->n - 2; ++i) shaped |= range_shaped(vx->f[i]);
+    return shaped;
 }
 
 static int r_exponent_digit(const struct line *vx, const struct line *sys, const char *in) {
     (void)sys;
-    return is_scan(vx) && format_has(vx->f[2], "eEfgG") &&
+    return is_scan(vx) && format_has(vx->f[2], "eEfgG") && !strcmp(vx->f[3], "0") &&
            exponent_without_digit(in, first_width(vx->f[2]));
 }
 
 static int r_hex_prefix(const struct line *vx, const struct line *sys, const char *in) {
     (void)sys;
-    return is_scan(vx) && format_has(vx->f[2], "xXip") &&
+    return is_scan(vx) && format_has(vx->f[2], "xXip") && !strcmp(vx->f[3], "0") &&
            hex_prefix_without_digit(in, first_width(vx->f[2]));
 }
 
 static int r_set_ranges(const struct line *vx, const struct line *sys, const char *in) {
-    const char *set;
+    const char *set, *close, *p;
+    char stored[1024];
     (void)sys;
     (void)in;
     if (!is_scan(vx) || !(set = strchr(vx->f[2], '['))) return 0;
-    return strchr(set + 2, '-') != 0 && strchr(set + 2, '-') < strchr(set + 2, ']');
+    close = strchr(set + 2, ']');
+    if (!close || !strchr(set + 2, '-') || strchr(set + 2, '-') > close) return 0;
+    /* What was stored holds only bytes of the set as written. */
+    if (strcmp(vx->f[3], "1") || vx->n < 6) return 1;
+    unesc(vx->f[4], stored);
+    for (p = stored; *p; ++p)
+        if (!memchr(set + 1, *p, (size_t)(close - set - 1))) return 0;
+    return 1;
 }
 
 static int r_nan_payload(const struct line *vx, const struct line *sys, const char *in) {
