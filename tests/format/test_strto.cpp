@@ -84,6 +84,8 @@ TEST(strtod_grammar) {
         {"4.9406564584124654e-324", 1, 23, ERANGE},
         {"1e999999999999", kInf, 14, ERANGE},           // exponent beyond the folding limit
         {"-1e-999999999999", 0, 16, ERANGE},            // +0.0: the sign is not applied
+        {"-1e-107374181", 0x8000000000000000ULL, 13, ERANGE},  // below the folding limit
+        {"-1e-107374182", 0, 13, ERANGE},                       // at it
         {"1.7976931348623157e308", 0x7FEFFFFFFFFFFFFFULL, 22, 0},
         {"1.7976931348623159e308", kInf, 22, ERANGE},
         {"2.2250738585072014e-308", 0x0010000000000000ULL, 23, 0},
