@@ -33,9 +33,9 @@ int _ExponentText(char *out, char letter, int x) {
 }
 
 int _FormatFloat(const void *value, FormatSink *sink, int flags, int width, int precision,
-                 const char *spec, int ieee) {
-    const bool ext = spec[0] == 'L';
-    const char conv = spec[1];
+                 const char *sizeConv, int ieee) {
+    const bool ext = sizeConv[0] == 'L';
+    const char conv = sizeConv[1];
     const int limit = ext ? 19 : 16;
 
     long double mag;

@@ -3,6 +3,7 @@
 #ifndef VXRT_FORMAT_FORMAT_H
 #define VXRT_FORMAT_FORMAT_H
 
+#include "text/locale.h"
 #include <stdarg.h>
 #include <stdio.h>
 
@@ -60,10 +61,10 @@ extern const long double _ldposqnan;    // exponent 0x7FFF, significand 0xC00000
 }
 
 // Lays out one e, E, f, F, g or G directive.  value points at a double, or
-// at an 80-bit extended value when spec[0] is 'L'; spec[1] is the letter.
+// at an 80-bit extended value when sizeConv[0] is 'L'; sizeConv[1] is the letter.
 // Characters written, or FMT_FAILED.
 int _FormatFloat(const void *value, FormatSink *sink, int flags, int width, int precision,
-                 const char *spec, int ieee);
+                 const char *sizeConv, int ieee);
 
 // The exponent of e, E, g, G and _gcvt: letter, sign, then the digits of
 // |x|, at least two.  Returns its length (at most 7).
@@ -84,8 +85,9 @@ char *_FloatDigits(long double value, int count, int *dexp, bool fixed, char *bu
 // would signal underflow.
 char *_CvtDigits(const double &value, int count, int *dexp, int *sign, bool fixed);
 
-// The decimal-point character of the current locale.
-inline char _DecimalPoint() { return '.'; }
+// The decimal-point character: the first of the current locale's
+// decimal-point string.
+inline char _DecimalPoint() { return _LocaleDecimalPoint()[0]; }
 
 // Powers of ten (nearest extended values): 10^0..10^63, 10^(64k) for
 // k = 0..77, and 10^1000.

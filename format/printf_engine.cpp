@@ -348,15 +348,15 @@ extern "C" int __dofmto(int mode, void *target, const char *format, va_list args
             if (!ieee) goto not_a_conversion;
             [[fallthrough]];
         case 'e': case 'E': case 'f': case 'g': case 'G': {
-            const char spec[2] = { size == 'L' ? 'L' : 'd', conv };
+            const char sizeConv[2] = { size == 'L' ? 'L' : 'd', conv };
             // The value is taken as its bytes, never loaded into the
             // floating-point unit here.
             if (size == 'L') {
                 ExtSlot v = va_arg(ap, ExtSlot);
-                r = _FormatFloat(&v, &sink, flags, width, precision, spec, ieee);
+                r = _FormatFloat(&v, &sink, flags, width, precision, sizeConv, ieee);
             } else {
                 unsigned long long v = va_arg(ap, unsigned long long);
-                r = _FormatFloat(&v, &sink, flags, width, precision, spec, ieee);
+                r = _FormatFloat(&v, &sink, flags, width, precision, sizeConv, ieee);
             }
             break;
         }

@@ -50,7 +50,7 @@ typedef struct { long _pos; long _off; } fpos_t;
 #define FILENAME_MAX 260
 #define FOPEN_MAX 20
 #define L_tmpnam 260
-#define TMP_MAX 18278
+#define TMP_MAX 100000
 
 _VX_BEGIN
 extern FILE *stdin;

@@ -63,7 +63,7 @@ char *DriveCwd(unsigned long drive, char *buf, int size) {
         unsigned long need = 0;
         APIRET rc = HostQueryCurrentDir(drive, nullptr, &need);
         if (rc != HOSTERR_BUFFER_OVERFLOW) { _SetHostError(rc); return nullptr; }
-        if ((unsigned long)size < need + 3) size = (int)(need + 3);
+        if (size < (int)(need + 3)) size = (int)(need + 3);
         buf = (char *)malloc((size_t)size);
         if (!buf) { errno = ENOMEM; return nullptr; }
         own = true;
@@ -220,6 +220,14 @@ int _utime(const char *path, struct utimbuf *times) {
             HostGetDateTime(&now);
             date = (unsigned short)(now.day | (now.month << 5) | ((now.year - 1980) << 9));
             time = (unsigned short)((now.seconds / 2) | (now.minutes << 5) | (now.hours << 11));
+        }
+        if (date == 0 && time == 0) {
+            // Outside the stamps' years (1980-2107): a zero stamp would be
+            // taken as "leave it", and the call would claim a change it
+            // never made.
+            HostClose(h);
+            errno = EINVAL;
+            return -1;
         }
         fs.create_date = fs.create_time = fs.access_date = fs.access_time = 0;
         fs.write_date = date;

@@ -63,9 +63,13 @@ void _HandleTableOpen() {
     if (rc == 0) { g_table = (_HandleTable *)base; return; }
     if (rc != HOSTERR_FILE_NOT_FOUND) return;
     if (HostAllocSharedMem(&base, name, _HANDLE_TABLE_SIZE, HOST_PAG_READ | HOST_PAG_WRITE)) return;
-    // A failed first commit leaves no table at all.
+    // A failed first commit leaves no table at all, not even its name: a
+    // later open would find the name and read a header never committed.
     g_table = (_HandleTable *)base;
-    if (_HandleTableGrow(0)) g_table = nullptr;
+    if (_HandleTableGrow(0)) {
+        g_table = nullptr;
+        HostFreeSharedMem(base);
+    }
 }
 
 } // namespace

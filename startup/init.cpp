@@ -148,13 +148,7 @@ extern "C" int _CRT_init(void) {
 
     {
         FILE *std[3] = {&_StdinBlock, &_StdoutBlock, &_StderrBlock};
-        for (FILE *f : std) {
-            unsigned long type, attr;
-            if (HostQueryHandleType(f->handle, &type, &attr) == 0 && (type & 0xFF) != HOST_HANDTYPE_FILE) {
-                f->flags |= SF_DEVICE;
-                if ((type & 0xFF) == HOST_HANDTYPE_DEVICE) f->buf_mode = _IOLBF;
-            }
-        }
+        for (FILE *f : std) _test_handle(f);
         _StdinBlock.prev = &_StdoutBlock;
         _StdoutBlock.prev = &_StderrBlock;
         for (FILE *f : std) {

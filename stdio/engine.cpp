@@ -1,6 +1,7 @@
 // The stream engine: read and write admission, filling and text translation
 // on the way in, buffered and unbuffered writing with CR LF on the way out,
 // and the character, block and line functions built on them.
+#include "startup/except.h"
 #include "stdio/stream.h"
 #include "startup/errors.h"
 #include "host/host.h"
@@ -12,6 +13,22 @@
 #undef putchar
 
 namespace {
+
+typedef unsigned __attribute__((may_alias, aligned(1))) Word;
+
+// Copies from s to d up to the first byte c, at most n bytes, four at a time;
+// the number copied (c itself is not).
+inline unsigned CopyUntil(unsigned char *d, const unsigned char *s, unsigned n, unsigned char c) {
+    const unsigned cw = c * 0x01010101u;
+    unsigned i = 0;
+    for (; i + 4 <= n; i += 4) {
+        unsigned w = *(const Word *)(s + i), x = w ^ cw;
+        if ((x - 0x01010101u) & ~x & 0x80808080u) break;
+        *(Word *)(d + i) = w;
+    }
+    for (; i < n && s[i] != c; ++i) d[i] = s[i];
+    return i;
+}
 
 // Read admission: null stream, error indicator, last operation a write, not
 // open for reading -- refusals set the error indicator.
@@ -115,12 +132,12 @@ unsigned ReadLine(FILE *f, unsigned char *s, unsigned lim) {
         while (n < lim) {
             if (f->count == 0 && Refill(f) == 0) break;
             unsigned k = lim - n < f->count ? lim - n : f->count;
-            const unsigned char *lf = (const unsigned char *)memchr(f->cur, '\n', k);
-            if (lf) k = (unsigned)(lf - f->cur) + 1;
-            memcpy(s + n, f->cur, k);
-            f->cur += k;
-            f->count -= k;
-            n += k;
+            unsigned c = CopyUntil(s + n, f->cur, k, '\n');
+            bool lf = c < k;
+            if (lf) s[n + c++] = '\n';
+            f->cur += c;
+            f->count -= c;
+            n += c;
             if (lf) break;
         }
     } else if (f->kind == KIND_MEMORY || (f->flags & SF_DEVICE)) {
@@ -243,17 +260,13 @@ unsigned _TranslateIn(FILE *f, unsigned char *dst, unsigned n) {
     }
     unsigned char *d = dst;
     const unsigned char *e = s + n;
-    while (s < e) {
-        const unsigned char *cr = (const unsigned char *)memchr(s, '\r', (unsigned)(e - s));
-        if (!cr) {
-            memcpy(d, s, (unsigned)(e - s));
-            d += e - s;
-            break;
-        }
-        memcpy(d, s, (unsigned)(cr - s));
-        d += cr - s;
-        if (cr + 1 < e && cr[1] == '\n') { *d++ = '\n'; s = cr + 2; }
-        else { *d++ = '\r'; s = cr + 1; }
+    for (;;) {
+        unsigned k = CopyUntil(d, s, (unsigned)(e - s), '\r');
+        d += k;
+        s += k;
+        if (s == e) break;
+        if (s + 1 < e && s[1] == '\n') { *d++ = '\n'; s += 2; }
+        else { *d++ = '\r'; s += 1; }
     }
     return (unsigned)(d - dst);
 }
@@ -293,33 +306,35 @@ unsigned _WriteOut(FILE *f, const unsigned char *data, unsigned n) {
         used = in_area = 0;
         return ok;
     };
-    while (p < e) {
-        const unsigned char *lf = (const unsigned char *)memchr(p, '\n', (unsigned)(e - p));
-        if (!lf) break;
-        unsigned len = (unsigned)(lf - p);
-        if (used + len + 2 <= READAHEAD_SIZE) {
-            memcpy(area + used, p, len);
-            used += len;
+    // Only the data up to the last LF is translated; the rest goes straight.
+    const unsigned char *last = e;
+    while (last > p && last[-1] != '\n') --last;
+    while (p < last) {
+        unsigned room = READAHEAD_SIZE - used, avail = (unsigned)(last - p);
+        unsigned k = CopyUntil(area + used, p, avail < room ? avail : room, '\n');
+        used += k;
+        in_area += k;
+        p += k;
+        if (*p == '\n' && READAHEAD_SIZE - used >= 2) {
             area[used++] = '\r';
             area[used++] = '\n';
-            in_area += len + 1;
-        } else {
-            unsigned fit = READAHEAD_SIZE - used;
-            if (fit > len) fit = len;
-            memcpy(area + used, p, fit);
-            used += fit;
-            in_area += fit;
-            if (!flush_area()) return done;
-            if (len > fit) {
-                bool ok = Put(f, p + fit, len - fit, &got);
-                done += (unsigned)got;
-                if (!ok) return done;
-            }
-            area[0] = '\r';
-            area[1] = '\n';
-            used = 2;
-            in_area = 1;
+            ++in_area;
+            ++p;
+            continue;
         }
+        // The area is full before the line's LF: write it, then the rest of
+        // the line straight from the data, and start again with CR LF.
+        if (!flush_area()) return done;
+        const unsigned char *lf = (const unsigned char *)memchr(p, '\n', (unsigned)(last - p));
+        if (lf > p) {
+            bool ok = Put(f, p, (unsigned)(lf - p), &got);
+            done += (unsigned)got;
+            if (!ok) return done;
+        }
+        area[0] = '\r';
+        area[1] = '\n';
+        used = 2;
+        in_area = 1;
         p = lf + 1;
     }
     if (!flush_area()) return done;
@@ -408,12 +423,16 @@ int _UngetByte(int c, FILE *f) {
 extern "C" {
 
 int fgetc(FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return -1; }
     return _getcx(f);
 }
 
+// The out-of-line forms of the header's fast paths; a null stream goes to
+// the full forms, which refuse it.
 int getc(FILE *f) {
-    if (f->last_op == OP_READ && f->unget_count == 0 && f->count) {
+    _CRITLIB_GUARD();
+    if (f && f->last_op == OP_READ && f->unget_count == 0 && f->count) {
         --f->count;
         return *f->cur++;
     }
@@ -424,6 +443,7 @@ int _fgetchar(void) { return fgetc(stdin); }
 int getchar(void) { return getc(stdin); }
 
 int fputc(int c, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return -1; }
     if (!WriteAdmit(f, true)) return -1;
     unsigned char b = (unsigned char)c;
@@ -437,6 +457,8 @@ int fputc(int c, FILE *f) {
 }
 
 int putc(int c, FILE *f) {
+    _CRITLIB_GUARD();
+    if (!f) return fputc(c, f);
     f->put_char = c;
     if ((unsigned char)c != '\n' && f->last_op == OP_WRITE && f->count < f->bufsize) {
         ++f->count;
@@ -449,6 +471,7 @@ int _fputchar(int c) { return fputc(c, stdout); }
 int putchar(int c) { return putc(c, stdout); }
 
 size_t fread(void *buffer, size_t size, size_t n, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return 0; }
     if (!size || !n) return 0;
     int e = 0;
@@ -501,6 +524,7 @@ size_t fread(void *buffer, size_t size, size_t n, FILE *f) {
 }
 
 size_t fwrite(const void *data, size_t size, size_t n, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return 0; }
     if (!size || !n) return 0;
     if (!WriteAdmit(f, false)) return 0;
@@ -512,6 +536,7 @@ size_t fwrite(const void *data, size_t size, size_t n, FILE *f) {
 }
 
 char *fgets(char *s, int size, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return nullptr; }
     if (size == 1) { s[0] = 0; return s; }
     if (size <= 0) { f->state |= ST_ERROR; return nullptr; }
@@ -524,6 +549,7 @@ char *fgets(char *s, int size, FILE *f) {
 }
 
 char *gets(char *s) {
+    _CRITLIB_GUARD();
     FILE *f = stdin;
     if (!ReadAdmit(f)) return nullptr;
     unsigned n = ReadLine(f, (unsigned char *)s, 0x7FFFFFFFu);
@@ -535,6 +561,7 @@ char *gets(char *s) {
 }
 
 int fputs(const char *s, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return -1; }
     if (!s || !*s) return -1;
     if (!WriteAdmit(f, false)) return -1;
@@ -543,6 +570,7 @@ int fputs(const char *s, FILE *f) {
 }
 
 int puts(const char *s) {
+    _CRITLIB_GUARD();
     FILE *f = stdout;
     if (!WriteAdmit(f, false)) return -1;
     if (!s) return -1;
@@ -565,6 +593,7 @@ int puts(const char *s) {
 }
 
 int ungetc(int c, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return -1; }
     if (c == -1) { errno = 32; return -1; }
     return _UngetByte(c, f);

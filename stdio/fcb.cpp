@@ -1,5 +1,6 @@
 // Stream control blocks and buffering: filling a block from the parsed name
 // and mode, the stream list, buffers (made, replaced, released), flushing.
+#include "startup/except.h"
 #include "stdio/stream.h"
 #include "startup/startup.h"
 #include "startup/errors.h"
@@ -158,6 +159,7 @@ int _Flush(FILE *f) {
 }
 
 extern "C" int fflush(FILE *f) {
+    _CRITLIB_GUARD();
     if (f) return _Flush(f) ? -1 : 0;
     int r = 0;
     for (FILE *p = _PGLOBAL_PTR->stream_head; p; p = p->next)
@@ -166,12 +168,14 @@ extern "C" int fflush(FILE *f) {
 }
 
 extern "C" int _flushall(void) {
+    _CRITLIB_GUARD();
     int n = 0;
     for (FILE *p = _PGLOBAL_PTR->stream_head; p; p = p->next, ++n) _Flush(p);
     return n;
 }
 
 extern "C" int _fcloseall(void) {
+    _CRITLIB_GUARD();
     int n = 0;
     FILE *p = _PGLOBAL_PTR->stream_head;
     while (p) {
@@ -186,6 +190,7 @@ extern "C" int _fcloseall(void) {
 }
 
 extern "C" int setvbuf(FILE *f, char *b, int m, size_t s) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return 1; }
     if (m != _IOFBF && m != _IOLBF && m != _IONBF) { errno = 7; return 1; }
     if (m != _IONBF && b && s == 0) { errno = 14; return 1; }

@@ -1,5 +1,6 @@
 // Opening and closing streams: the open-mode and file-name languages, fopen,
 // freopen, _fdopen, fclose and the routines under them.
+#include "startup/except.h"
 #include "stdio/stream.h"
 #include "startup/startup.h"
 #include "startup/errors.h"
@@ -288,6 +289,10 @@ int _OpenByte(FILE *f, int share) {
         mode |= HOST_ACCESS_READWRITE; action = HOST_OPEN_EXISTING_REPLACE | HOST_OPEN_NEW_CREATE; break;
     default: _internal_err("_OpenByte", 532);
     }
+    // A temporary file is always a new file: never truncate (or follow a
+    // link to) a file that appeared under the name after it was chosen.
+    if ((f->flags & SF_TEMP) && (action & HOST_OPEN_EXISTING_REPLACE))
+        action = HOST_OPEN_EXISTING_FAIL | HOST_OPEN_NEW_CREATE;
     char *full = _fullpath(nullptr, f->file_name, 260);
     if (!full) return 1;
     free(f->file_name);
@@ -423,6 +428,7 @@ int _CloseStream(FILE *f, int keep) {
 }
 
 extern "C" FILE *fopen(const char *name, const char *mode) {
+    _CRITLIB_GUARD();
     if (!name || !*name) { errno = 4; return nullptr; }
     if (!mode) { errno = 3; return nullptr; }
     _ModeSpec m;
@@ -431,12 +437,14 @@ extern "C" FILE *fopen(const char *name, const char *mode) {
 }
 
 extern "C" int fclose(FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return -1; }
     if (!_IsListed(f)) return -1;
     return _CloseStream(f, 0);
 }
 
 extern "C" FILE *freopen(const char *name, const char *mode, FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return nullptr; }
     if (!name) { errno = 4; return nullptr; }
     if (!mode) { errno = 3; return nullptr; }
@@ -576,6 +584,7 @@ FILE *_Verify_Handle(int h, _ModeSpec *m) {
 }
 
 extern "C" FILE *_fdopen(int h, const char *mode) {
+    _CRITLIB_GUARD();
     if (!mode) { errno = 3; return nullptr; }
     _ModeSpec m;
     if (_Fmprs(mode, &m)) return nullptr;

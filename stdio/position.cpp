@@ -1,5 +1,6 @@
 // Positioning: ftell, fgetpos, fseek, fsetpos, rewind for handle streams
 // and memory files.
+#include "startup/except.h"
 #include "stdio/stream.h"
 #include "startup/errors.h"
 #include "host/host.h"
@@ -112,6 +113,7 @@ int _SeekBinary(FILE *f, long offset, int origin) {
 extern "C" {
 
 long ftell(FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return -1; }
     if (f->state & ST_ERROR) { errno = 8; return -1; }
     if (f->flags & SF_DEVICE) { errno = 19; return -1; }
@@ -120,6 +122,7 @@ long ftell(FILE *f) {
 }
 
 int fgetpos(FILE *f, fpos_t *pos) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return 1; }
     if (f->state & ST_ERROR) { errno = 8; return 1; }
     if (f->flags & SF_DEVICE) { errno = 19; return 1; }
@@ -141,6 +144,7 @@ int fgetpos(FILE *f, fpos_t *pos) {
 }
 
 int fseek(FILE *f, long offset, int origin) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return 1; }
     if (origin < SEEK_SET || origin > SEEK_END || (origin == SEEK_SET && offset < 0)) { errno = 22; return 1; }
     if (f->state & ST_ERROR) { errno = 8; return 1; }
@@ -175,6 +179,7 @@ int fseek(FILE *f, long offset, int origin) {
 }
 
 int fsetpos(FILE *f, const fpos_t *pos) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return 1; }
     if (f->state & ST_ERROR) { errno = 8; return 1; }
     if (f->flags & SF_DEVICE) { errno = 19; return 1; }
@@ -210,6 +215,7 @@ int fsetpos(FILE *f, const fpos_t *pos) {
 }
 
 void rewind(FILE *f) {
+    _CRITLIB_GUARD();
     if (!f) { errno = 12; return; }
     if (f->flags & SF_DEVICE) { errno = 19; return; }
     if (f->kind == KIND_MEMORY) {

@@ -1,5 +1,6 @@
 // Removing and renaming by name: dd names are resolved first (without
 // keywords); memory files are handled here, disk files by the host.
+#include "startup/except.h"
 #include "stdio/stream.h"
 #include "startup/errors.h"
 #include "host/host.h"
@@ -36,6 +37,7 @@ void MapNameError(APIRET rc, bool move) {
 extern "C" {
 
 int _unlink(const char *path) {
+    _CRITLIB_GUARD();
     if (!path || !*path) { errno = 23; return -1; }
     char *name = Resolve(path);
     if (!name) { errno = 4; return -1; }
@@ -54,6 +56,7 @@ int _unlink(const char *path) {
 int remove(const char *path) { return _unlink(path); }
 
 int rename(const char *old_name, const char *new_name) {
+    _CRITLIB_GUARD();
     if (!old_name || !*old_name || !new_name || !*new_name) { errno = 23; return 1; }
     char *from = Resolve(old_name);
     char *to = from ? Resolve(new_name) : nullptr;

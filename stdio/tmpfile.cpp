@@ -1,5 +1,6 @@
 // Temporary files and names: tmpfile, tmpnam, _tempnam, _rmtmp, and the
 // temporary directory and unique-name rules under them.
+#include "startup/except.h"
 #include "stdio/stream.h"
 #include "startup/startup.h"
 #include "startup/errors.h"
@@ -95,6 +96,7 @@ int _MakeUniqueName(char *buf, const char *ext) {
 extern "C" {
 
 FILE *tmpfile(void) {
+    _CRITLIB_GUARD();
     _ModeSpec m;
     _Fmprs("w+b", &m);
     if (_PGLOBAL_PTR->flags & GF_TEMPMEM) {
@@ -103,13 +105,21 @@ FILE *tmpfile(void) {
     }
     char *name = (char *)malloc(260);
     if (!name) { errno = 13; return nullptr; }
-    _TempDir(name);
-    FILE *f = _MakeUniqueName(name, ".CTF") ? nullptr : _OpenStream(name, &m, 1, nullptr);
+    FILE *f = nullptr;
+    // The open creates the file exclusively; a name taken since it was
+    // checked (the open fails with errno 10) moves on to the next one.
+    for (int tries = 0; tries < 100 && !f; ++tries) {
+        _TempDir(name);
+        if (_MakeUniqueName(name, ".CTF")) break;
+        f = _OpenStream(name, &m, 1, nullptr);
+        if (!f && errno != 10) break;
+    }
     free(name);
     return f;
 }
 
 char *tmpnam(char *buf) {
+    _CRITLIB_GUARD();
     if (!buf) {
         if (!g_tmpnam_buf) g_tmpnam_buf = (char *)malloc(260);
         if (!g_tmpnam_buf) { errno = 13; return nullptr; }
@@ -120,6 +130,7 @@ char *tmpnam(char *buf) {
 }
 
 char *_tempnam(char *dir, char *prefix) {
+    _CRITLIB_GUARD();
     const char *d = getenv("TMP");
     char cwd[260];
     if (!d || !*d || !IsDirectory(d)) {
@@ -160,6 +171,7 @@ char *_tempnam(char *dir, char *prefix) {
 }
 
 int _rmtmp(void) {
+    _CRITLIB_GUARD();
     int n = 0;
     FILE *p = _PGLOBAL_PTR->stream_head;
     while (p) {

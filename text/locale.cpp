@@ -163,18 +163,36 @@ unsigned long Word(const unsigned char *block, unsigned long file_off) {
 // inside the block, every string terminated inside it, the tables whole,
 // every collation weight of 256 or more naming an expansion list that is
 // there, and the time-zone rule usable.  Nothing outside the block is read.
+// The offsets that relocation overwrites and the time-zone record (written
+// by _tzset and by installing the category) must each have bytes of their
+// own: overlapping anything else they would relocate an offset twice, or
+// turn a string's NUL, a weight or a class entry into pointer bytes.
 struct Checker {
     const unsigned char *b;
     unsigned long size;             // bytes of the block (file offsets 4..size+3)
+    unsigned char *use;             // per block byte: 0 free, kShared, kOwn
+
+    enum { kShared = 1, kOwn = 2 };
 
     bool Range(unsigned long off, unsigned long len, unsigned long align = 1) const {
         return off >= 4 && off - 4 <= size && len <= size - (off - 4) && off % align == 0;
+    }
+    // Claims [off, off + len) (checked in range): data that is only read may
+    // share bytes with other such data, the rest may share with nothing.
+    bool Claim(unsigned long off, unsigned long len, unsigned char kind) const {
+        for (unsigned char *u = use + off - 4, *e = u + len; u < e; ++u) {
+            if (*u == kOwn || (*u && kind == kOwn)) return false;
+            *u = kind;
+        }
+        return true;
     }
     // The file offset just past the NUL of the string at off, or 0.
     unsigned long Str(unsigned long off) const {
         if (!Range(off, 1)) return 0;
         const void *nul = memchr(b + off - 4, 0, size - (off - 4));
-        return nul ? (unsigned long)((const unsigned char *)nul - b) + 5 : 0;
+        if (!nul) return 0;
+        unsigned long end = (unsigned long)((const unsigned char *)nul - b) + 5;
+        return Claim(off, end - off, kShared) ? end : 0;
     }
     static bool RuleOk(const _TzRecord &t) {
         auto day_ok = [](long week, long day) {
@@ -188,19 +206,21 @@ struct Checker {
                memchr(t.std_name, 0, 4) && memchr(t.dst_name, 0, 4);
     }
     bool Valid() const {
+        if (!Claim(4, LF_HEADER - 4, kOwn)) return false;
         unsigned long mb = Word(b, LF_MBMAX);
-        if (!Range(mb, 1) || (b[mb - 4] != 1 && b[mb - 4] != 2)) return false;
+        if (!Range(mb, 1) || (b[mb - 4] != 1 && b[mb - 4] != 2) || !Claim(mb, 1, kShared)) return false;
         unsigned long ct = Word(b, LF_CTYPE);          // the EOF entry precedes it
-        if (ct < 6 || !Range(ct - 2, CT_BLOCK_ENTRIES * 2, 2)) return false;
+        if (ct < 6 || !Range(ct - 2, CT_BLOCK_ENTRIES * 2, 2) || !Claim(ct - 2, CT_BLOCK_ENTRIES * 2, kShared))
+            return false;
         unsigned long co = Word(b, LF_COLLATE);
-        if (!Range(co, 512, 4)) return false;
+        if (!Range(co, 512, 4) || !Claim(co, 512, kShared)) return false;
         unsigned long lists = 0;
         for (int i = 0; i < 256; ++i) {
             short w;
             memcpy(&w, b + co - 4 + 2 * i, 2);
             if (w >= 256) ++lists;
         }
-        if (!Range(co, 512 + 4 * lists)) return false;
+        if (!Range(co, 512 + 4 * lists) || !Claim(co + 512, 4 * lists, kOwn)) return false;
         for (int i = 0; i < 256; ++i) {
             short w;
             memcpy(&w, b + co - 4 + 2 * i, 2);
@@ -220,11 +240,11 @@ struct Checker {
         for (int i = 0; i < 10; ++i)
             if (!Str(Word(b, LF_LCONV + 4 * i))) return false;
         unsigned long tr = Word(b, LF_TIME);
-        if (!Range(tr, LT_ENTRIES * 4, 4)) return false;
+        if (!Range(tr, LT_ENTRIES * 4, 4) || !Claim(tr, LT_ENTRIES * 4, kOwn)) return false;
         for (int i = 0; i < LT_ENTRIES; ++i)
             if (!Str(Word(b, tr + 4 * i))) return false;
         unsigned long tz = Word(b, LF_TZ);
-        if (!Range(tz, sizeof(_TzRecord), 4)) return false;
+        if (!Range(tz, sizeof(_TzRecord), 4) || !Claim(tz, sizeof(_TzRecord), kOwn)) return false;
         _TzRecord t;
         memcpy(&t, b + tz - 4, sizeof t);
         return RuleOk(t);
@@ -299,7 +319,6 @@ Loaded *Load(const char *name) {
     Loaded *l = nullptr;
     unsigned char *block = nullptr;
     unsigned long size = 0, got = 0;
-    unsigned char extra;
     int err = 0;
     if ((rc = ReadFull(h, (unsigned char *)&size, 4, &got)) != 0) goto host_fail;
     if (got < 4 || size < LF_HEADER - 4 || size > LF_MAX_SIZE) { err = EBADLOCALE; goto fail; }
@@ -308,12 +327,13 @@ Loaded *Load(const char *name) {
     if (!block || !l) { err = ENOMEM; goto fail; }
     if ((rc = ReadFull(h, block, size, &got)) != 0) goto host_fail;
     if (got < size) { err = EBADLOCALE; goto fail; }
-    // a size field smaller than the file is as wrong as a larger one
-    if ((rc = ReadFull(h, &extra, 1, &got)) != 0) goto host_fail;
-    if (got) { err = EBADLOCALE; goto fail; }
     {
-        Checker c = {block, size};
-        if (!c.Valid()) { err = EBADLOCALE; goto fail; }
+        unsigned char *use = (unsigned char *)calloc(size, 1);
+        if (!use) { err = ENOMEM; goto fail; }
+        Checker c = {block, size, use};
+        bool ok = c.Valid();
+        free(use);
+        if (!ok) { err = EBADLOCALE; goto fail; }
     }
     HostClose(h);
     TakeName(l->name, name, nullptr);

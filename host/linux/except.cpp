@@ -24,7 +24,7 @@ bool OnAltStack(unsigned long sp) {
 // ---- kernel signal interface ------------------------------------------
 enum {
     SIGHUP = 1, SIGINT = 2, SIGQUIT = 3, SIGILL = 4, SIGTRAP = 5, SIGABRT = 6, SIGBUS = 7,
-    SIGFPE = 8, SIGKILL = 9, SIGSEGV = 11, SIGTERM = 15
+    SIGFPE = 8, SIGKILL = 9, SIGSEGV = 11, SIGPIPE = 13, SIGTERM = 15
 };
 enum : unsigned long {
     SA_SIGINFO = 4, SA_RESTORER = 0x04000000, SA_ONSTACK = 0x08000000,
@@ -285,6 +285,12 @@ void hostimpl::InstallSignalHandlers() {
     SigAction(SIGINT, OnSignal, common);
     SigAction(SIGTERM, OnSignal, common);
     SigAction(SIGQUIT, OnSignal, common);
+    // The host has no broken-pipe signal: a write to a pipe nobody reads
+    // fails with host error 109 instead of ending the process.  (A child
+    // started by the host must get the default back before exec.)
+    KSigaction ign = {};
+    ign.handler = (void (*)(int, void *, void *))1;   // SIG_IGN
+    lx::sys4(NR_rt_sigaction, SIGPIPE, (long)&ign, 0, 8);
 }
 
 extern "C" {

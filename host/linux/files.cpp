@@ -134,12 +134,24 @@ APIRET HostWrite(HFILE h, const void *buf, unsigned long count, unsigned long *a
 
 APIRET HostSetFilePtr(HFILE h, long distance, unsigned long method, unsigned long *newpos) {
     if (method > HOST_FILE_END) return HOSTERR_INVALID_FUNCTION;
-    unsigned long long pos = 0;
+    // A position beyond 31 bits cannot be handed back: the move is refused
+    // and the handle stays where it was (a move from the end needs the old
+    // position noted first; one from here is undone by its distance).
+    unsigned long long pos = 0, before = 0;
+    if (method == HOST_FILE_END) {
+        long r = lx::llseek((long)h, 0, &before, HOST_FILE_CURRENT);
+        if (r == -lx::ESPIPE) return HOSTERR_SEEK_ON_DEVICE;
+        if (lx::failed(r)) return MapKernelError(-r);
+    }
     long r = lx::llseek((long)h, (long long)distance, &pos, (long)method);
     if (r == -lx::ESPIPE) return HOSTERR_SEEK_ON_DEVICE;
     if (r == -lx::EINVAL) return HOSTERR_NEGATIVE_SEEK;
     if (lx::failed(r)) return MapKernelError(-r);
-    if (pos > 0x7FFFFFFFull) return HOSTERR_INVALID_PARAMETER;
+    if (pos > 0x7FFFFFFFull) {
+        if (method == HOST_FILE_CURRENT) before = pos - (unsigned long long)(long long)distance;
+        if (method != HOST_FILE_BEGIN) lx::llseek((long)h, (long long)before, &pos, HOST_FILE_BEGIN);
+        return HOSTERR_INVALID_PARAMETER;
+    }
     if (newpos) *newpos = (unsigned long)pos;
     return 0;
 }

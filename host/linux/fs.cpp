@@ -213,8 +213,11 @@ APIRET HostQueryPathInfo(const char *path, unsigned long level, void *buf, unsig
     if (level == HOST_FIL_QUERYFULLNAME) return FullName(path, (char *)buf, len);
     if (level != HOST_FIL_STANDARD) return HOSTERR_INVALID_PARAMETER;
     if (len < sizeof(HostFileStatus)) return HOSTERR_BUFFER_OVERFLOW;
+    // The name as every other operation sees it: a status for "x.EXE" found
+    // on "x" would tell _stat, _access and rename of a file that opening,
+    // deleting and setting the status cannot reach.
     char p[kMaxPath];
-    APIRET rc = MapPath(path, p, sizeof p, kMapExe);
+    APIRET rc = MapPath(path, p, sizeof p);
     if (rc) return rc;
     lx::stat64 st;
     long r = lx::stat64p(p, &st);

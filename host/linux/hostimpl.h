@@ -58,7 +58,7 @@ long DaysFromCivil(int y, int m, int d);
 
 // Sharing among the process's handles, keyed by device and inode.
 // ShareCheck: 0, or 32 when an open with this access and sharing would
-// conflict with a handle already open on the file.
+// conflict with a handle already open on the file (regular files only).
 APIRET ShareCheck(const lx::stat64 &st, unsigned long access, unsigned long share);
 void ShareRecord(long fd, const lx::stat64 &st, unsigned long access, unsigned long share);
 void ShareRelease(long fd);

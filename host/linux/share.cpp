@@ -1,7 +1,7 @@
 // Sharing modes among the process's handles.  Every handle that HostOpen
 // opened is recorded with its file (device and inode), its access and its
-// sharing value; an open that the recorded handles deny, or that would deny
-// what they already do, fails with 32.  A record whose descriptor no longer
+// sharing value; an open of a regular file that the recorded handles deny,
+// or that would deny what they already do, fails with 32.  A record whose descriptor no longer
 // refers to its file (closed behind the host's back) is dropped when met.
 #include "host/linux/hostimpl.h"
 
@@ -60,6 +60,9 @@ bool Reserve(unsigned long fd) {
 namespace hostimpl {
 
 APIRET ShareCheck(const lx::stat64 &st, unsigned long access, unsigned long share) {
+    // Sharing guards a file's data: a terminal, /dev/null or the two ends of
+    // a FIFO are opened as often as a program likes.
+    if ((st.st_mode & lx::S_IFMT) != lx::S_IFREG) return 0;
     for (unsigned long fd = 0; fd < g_top; ++fd) {
         ShareRec &r = g_rec[fd];
         if (!r.used || r.dev != st.st_dev || r.ino != st.st_ino || !Live(fd)) continue;

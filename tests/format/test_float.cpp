@@ -2,42 +2,14 @@
 // e, f and g layouts, with the half-up rounding and the significant-digit
 // limits of this library.
 #include "tests/harness/harness.h"
+#include "tests/format/printf_check.h"
 #include "format/format.h"
 #include <float.h>
 #include <stdio.h>
 #include <stdlib.h>
 
 namespace {
-
-char out[8192];
-
-int Ansi(const char *fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    int r = vsprintf(out, fmt, ap);
-    va_end(ap);
-    return r;
-}
-
-int Ieee(const char *fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    int r = _vsprintfieee(out, fmt, ap);
-    va_end(ap);
-    return r;
-}
-
-int Len(const char *s) { int n = 0; while (s[n]) ++n; return n; }
-
-#define EXPECT_OUT(call, want)                      \
-    do {                                            \
-        int r_ = (call);                            \
-        EXPECT_STREQ(out, want);                    \
-        EXPECT_EQ(r_, Len(want));                   \
-    } while (0)
-
 struct CvtCase { double v; int n; const char *digits; int decpt; int sign; };
-
 } // namespace
 
 TEST(ecvt_and_fcvt) {
@@ -205,6 +177,11 @@ TEST(digits_extended_and_denormal) {
     EXPECT_EQ(Len(buf), 4969);
     EXPECT_EQ(dexp, 11);
     EXPECT_MEMEQ(buf, "100000000000", 12);
+    // Converting to integers raises no flag the caller can see: for 1.0 all
+    // the other arithmetic is exact.
+    _clear87();
+    EXPECT_STREQ(_FloatDigits(1.0L, 3, &dexp, false, buf, false), "100");
+    EXPECT_EQ(_status87() & 0x3F, 0u);
     // The caller's control word comes back unchanged, and no trap.
     unsigned cw = _control87(0, 0);
     _control87(RC_UP | PC_64, MCW_RC | MCW_PC);

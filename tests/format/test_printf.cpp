@@ -1,41 +1,11 @@
 // The formatted output engine: directive grammar, integer, character and
 // string rules, %n, results and failures (the string sink unless noted).
 #include "tests/harness/harness.h"
+#include "tests/format/printf_check.h"
 #include "format/format.h"
 #include <errno.h>
 #include <stdio.h>
 
-namespace {
-
-char out[8192];
-
-int Ansi(const char *fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    int r = vsprintf(out, fmt, ap);
-    va_end(ap);
-    return r;
-}
-
-int Ieee(const char *fmt, ...) {
-    va_list ap;
-    va_start(ap, fmt);
-    int r = _vsprintfieee(out, fmt, ap);
-    va_end(ap);
-    return r;
-}
-
-int Len(const char *s) { int n = 0; while (s[n]) ++n; return n; }
-
-// The text and the count both match.
-#define EXPECT_OUT(call, want)                      \
-    do {                                            \
-        int r_ = (call);                            \
-        EXPECT_STREQ(out, want);                    \
-        EXPECT_EQ(r_, Len(want));                   \
-    } while (0)
-
-} // namespace
 
 TEST(integer_rules) {
     EXPECT_OUT(Ansi("[%.0d][%5.0d][%+.0d][%.0x][%d]", 0, 0, 0, 0, 0), "[][][][][0]");
@@ -192,4 +162,24 @@ TEST(long_output_to_stream) {
     EXPECT_EQ(c.out[1302], '2');
     EXPECT_EQ(c.out[1303], '|');
     EXPECT_MEMEQ(c.out + 1304, "\r\n1304\r\n", 8);
+}
+
+// A stream that refuses every write (the full device, unbuffered): what was
+// produced before the failing piece comes back negated; a failure with
+// nothing before it is still negative.
+TEST(stream_refusing_output) {
+    FILE *f = fopen("/dev/full", "w");
+    EXPECT_TRUE(f != nullptr);
+    if (!f) return;
+    EXPECT_EQ(setvbuf(f, nullptr, _IONBF, 0), 0);
+    char big[601];
+    for (int i = 0; i < 600; ++i) big[i] = 'b';
+    big[600] = '\0';
+    // The gathering buffer fills inside %s: the directive fails.
+    EXPECT_EQ(fprintf(f, "abc%s%d", big, 5), -3);
+    // Everything fits the buffer: the final hand-over fails.
+    EXPECT_EQ(fprintf(f, "abc%d", 12), -5);
+    EXPECT_EQ(fprintf(f, "%s", big), -1);
+    EXPECT_TRUE(ferror(f) != 0);
+    fclose(f);
 }

@@ -114,6 +114,15 @@ TEST(access_and_chmod) {
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(_access(fx::Path("none"), 4), -1);
     EXPECT_EQ(errno, ENOENT);
+    // Only program searches match "x.exe" on "x": a status is of the name given.
+    fx::WriteRaw(fx::Path("tool"), "t");
+    struct stat tst;
+    errno = 0;
+    EXPECT_EQ(_access(fx::Path("tool.exe"), 0), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(_stat(fx::Path("tool.exe"), &tst), -1);
+    EXPECT_EQ(_chmod(fx::Path("tool.exe"), S_IREAD), -1);
+    EXPECT_EQ(errno, ENOENT);
 
     EXPECT_EQ(_chmod(f, S_IREAD), 0);
     struct stat st;
@@ -145,6 +154,13 @@ TEST(utime_sets_the_write_stamp) {
     // Stamps hold seconds / 2: an odd second comes back one lower.
     ub.modtime = t + 1;
     _utime(f, &ub);
+    _stat(f, &st);
+    EXPECT_EQ(st.st_mtime, (time_t)t);
+    // A time no stamp can hold fails and changes nothing.
+    struct utimbuf early = { 0, 0 };
+    errno = 0;
+    EXPECT_EQ(_utime(f, &early), -1);
+    EXPECT_EQ(errno, EINVAL);
     _stat(f, &st);
     EXPECT_EQ(st.st_mtime, (time_t)t);
     EXPECT_EQ(_utime(f, nullptr), 0);
@@ -219,6 +235,10 @@ TEST(current_directory_and_drive) {
     EXPECT_TRUE(_getcwd(buf, 5) == nullptr);
     EXPECT_EQ(errno, ERANGE);
     char *big = _getcwd(nullptr, 1000);
+    EXPECT_STREQ(big, want);
+    free(big);
+    // A null buffer takes the larger of size and what the name needs.
+    big = _getcwd(nullptr, -1);
     EXPECT_STREQ(big, want);
     free(big);
 

@@ -174,6 +174,29 @@ void UmaskChild(void *) {
     lx::exit_group(0);
 }
 
+// The open mode handed to the host: the access, the sharing value as given,
+// and O_NOINHERIT as a handle children do not get.
+TEST(open_mode_reaches_the_host) {
+    const char *f = fx::Path("mode.txt");
+    fx::WriteRaw(f, "m");
+    struct Row { int oflag, share; unsigned long state; } rows[] = {
+        { O_RDONLY, SH_DENYWR, HOST_ACCESS_READ | HOST_SHARE_DENYWRITE },
+        { O_WRONLY | O_NOINHERIT, SH_DENYRD, HOST_ACCESS_WRITE | HOST_SHARE_DENYREAD | HOST_OPEN_NOINHERIT },
+        { O_RDWR, SH_DENYNO, HOST_ACCESS_READWRITE | HOST_SHARE_DENYNONE },
+        // Text appending reads the last byte: read and write.
+        { O_WRONLY | O_APPEND, SH_DENYNO, HOST_ACCESS_READWRITE | HOST_SHARE_DENYNONE },
+    };
+    for (unsigned i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+        CASE("mode row", (long)i);
+        int h = _sopen(f, rows[i].oflag, rows[i].share);
+        EXPECT_TRUE(h >= 0);
+        unsigned long st = 0;
+        EXPECT_EQ(HostQueryHandleState((HFILE)h, &st), 0ul);
+        EXPECT_EQ(st & 0xF7, rows[i].state);
+        _close(h);
+    }
+}
+
 TEST(umask_values_and_effect) {
     vxh::Child c;
     vxh::RunChild(&c, UmaskChild);
@@ -331,6 +354,12 @@ TEST(sharing_among_the_process_handles) {
     lx::sys2(9 /* link */, (long)f, (long)link);
     EXPECT_EQ(_sopen(link, O_RDONLY, SH_DENYNO), -1);
     _close(h2);
+    // Devices are not files to share: _open's default twice on one device.
+    h1 = _open("/dev/null", O_WRONLY);
+    h2 = _open("/dev/null", O_WRONLY);
+    EXPECT_TRUE(h1 >= 0 && h2 >= 0);
+    _close(h2);
+    _close(h1);
 }
 
 void LimitChild(void *) {

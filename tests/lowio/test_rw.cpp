@@ -61,7 +61,12 @@ TEST(text_read_cr_and_ctrl_z_cases) {
     // A Ctrl-Z already cut at opening is not looked for again.
     h = OpenText("x\x1A", 2, O_RDWR);
     EXPECT_EQ(_HandleHasFlags(h, HF_CTRLZCUT), 1);
-    _HandleSetFlags(h, _HandleFlags(h));
+    EXPECT_EQ(_lseek(h, 0, 2), 1l);
+    EXPECT_EQ(_write(h, "y\x1A", 2), 2);
+    EXPECT_EQ(_lseek(h, 0, 0), 0l);
+    EXPECT_EQ(_read(h, b, 8), 3);
+    EXPECT_MEMEQ(b, "xy\x1A", 3);
+    EXPECT_EQ(_HandleHasFlags(h, HF_CTRLZDROPPED), 0);
     _close(h);
     // Binary reads give every byte.
     h = OpenText("a\r\n\x1A", 4, O_RDONLY | O_BINARY);
@@ -168,6 +173,16 @@ TEST(positioning) {
     _lseek(h, 0, 2);
     EXPECT_EQ(__eof(h), 1);
     EXPECT_EQ(_tell(h), 10l);
+    // A move past the 31-bit range fails and leaves the position as it was.
+    EXPECT_EQ(_lseek(h, 0x7FFFFFF0l, 0), 0x7FFFFFF0l);
+    EXPECT_EQ(_lseek(h, 0x20, 1), -1l);
+    EXPECT_EQ(_tell(h), 0x7FFFFFF0l);
+    EXPECT_EQ(HostSetFileSize((HFILE)h, 0x7FFFFFF0ul), 0ul);   // sparse
+    EXPECT_EQ(_lseek(h, 5, 0), 5l);
+    EXPECT_EQ(_lseek(h, 0x20, 2), -1l);
+    EXPECT_EQ(_tell(h), 5l);
+    EXPECT_EQ(__eof(h), 0);
+    EXPECT_EQ(_tell(h), 5l);
     _close(h);
     EXPECT_EQ(_tell(h), -1l);
     EXPECT_EQ(errno, EBADF);

@@ -250,6 +250,31 @@ TEST(heapmin_gives_back_only_wholly_free_roots) {
     EXPECT_FALSE(Mapped(r1, 65536));
 }
 
+// A 1 MB block that claims a parent has no list to merge into: the pass
+// stops there and _heapmin reports the damage, after the lower orders have
+// been walked as usual.
+TEST(heapmin_reports_a_damaged_heap) {
+    FreshHeap fresh;
+    void *a = Malloc(1), *b = Malloc(1);
+    Hdr *root = H(a);
+    Free(a);
+    Free(b);
+    alignas(4096) static unsigned char fake[32];
+    Hdr *f = (Hdr *)fake;
+    f->order = 15;
+    f->state = 1;                        // depth 1: half of something larger
+    f->mark = 0;
+    f->size_or_next = 0;
+    _HeapFreeList[15] = f;
+    EXPECT_EQ(_heapmin(), -1);
+    EXPECT_EQ(_HeapFreedSincePass, 0);
+    EXPECT_TRUE(_HeapFreeList[15] == f);
+    EXPECT_FALSE(Mapped(A(root), 65536));   // orders 0-14 were merged and released
+    EXPECT_MEMEQ(fake + 16, "\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0", 16);
+    _HeapFreeList[15] = nullptr;
+    EXPECT_TRUE(ListsEmpty());
+}
+
 TEST(direct_blocks) {
     char *p = (char *)Malloc(0xFFFF1);
     Hdr *h = H(p);

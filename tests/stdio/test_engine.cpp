@@ -393,3 +393,57 @@ TEST(unbuffered_text_read_then_seek_keeps_the_held_byte) {
 }
 
 } // namespace
+
+namespace {
+
+void DeviceCtrlZChild(void *) {
+    // Standard input is a pipe here: not a disk file, so a Ctrl-Z ends it.
+    char buf[16];
+    unsigned long n = Slurp(stdin, buf, sizeof buf);
+    int r = 0;
+    if (n != 3 || memcmp(buf, "a\nb", 3) != 0) r |= 1;
+    if (!(stdin->flags & SF_INPUTEND) || !feof(stdin)) r |= 2;
+    if (fgetc(stdin) != -1) r |= 4;           // nothing more comes
+    _exit(r);
+}
+
+TEST(ctrl_z_ends_input_from_a_device) {
+    vxh::Child c;
+    vxh::RunChild(&c, DeviceCtrlZChild, nullptr, "a\r\nb\x1a" "cd\r\n");
+    EXPECT_EQ(c.exit_code, 0);
+}
+
+TEST(engine_entry_points_for_formatting) {
+    const char *path = fx::Path("fmt.txt");
+    FILE *f = fopen(path, "w+");
+    EXPECT_EQ(_StreamOut("12 ab\n", f, 6), 6);
+    EXPECT_EQ(_StreamOut("", f, 0), 0);
+    errno = 0;
+    EXPECT_EQ(_getcx(f), -1);                // after a write
+    EXPECT_EQ(errno, 28);
+    EXPECT_TRUE(ferror(f));
+    clearerr(f);
+    rewind(f);
+    EXPECT_EQ(_getcx(f), '1');
+    EXPECT_EQ(_UngetByte('1', f), '1');
+    EXPECT_EQ(_getcx(f), '1');
+    errno = 0;
+    EXPECT_EQ(_StreamOut("x", f, 1), -1);    // after a read, not at the end
+    EXPECT_EQ(errno, 41);
+    EXPECT_TRUE(ferror(f));
+    fclose(f);
+    f = fopen(path, "r");
+    errno = 0;
+    EXPECT_EQ(_StreamOut("x", f, 1), -1);
+    EXPECT_EQ(errno, 40);
+    EXPECT_TRUE(ferror(f));
+    fclose(f);
+    f = fopen(path, "a");
+    errno = 0;
+    EXPECT_EQ(_UngetByte('x', f), -1);
+    EXPECT_EQ(errno, 30);
+    EXPECT_TRUE(ferror(f));
+    fclose(f);
+}
+
+} // namespace

@@ -14,6 +14,21 @@ namespace {
 
 _MemFile *Rec(FILE *f) { return (_MemFile *)f->handle; }
 
+// Entries of a directory, "." and ".." included.
+int Entries(const char *dir) {
+    long fd = lx::open(dir, lx::O_RDONLY | lx::O_DIRECTORY, 0);
+    if (lx::failed(fd)) return -1;
+    static char buf[4096];
+    int n = 0;
+    for (;;) {
+        long r = lx::sys3(lx::NR_getdents64, fd, (long)buf, sizeof buf);
+        if (r <= 0) break;
+        for (long off = 0; off < r; off += *(unsigned short *)(buf + off + 16)) ++n;
+    }
+    lx::close(fd);
+    return n;
+}
+
 TEST(memory_file_blocks_and_size) {
     FILE *f = fopen("mf.dat", "wb, type=memory");
     EXPECT_TRUE(f != nullptr);
@@ -172,9 +187,11 @@ TEST(tmpnam_and_tempnam_names) {
 }
 
 TEST(tmpfile_on_disk_and_in_memory) {
+    const char *dir = fx::Path("tmpdir");
+    lx::sys2(lx::NR_mkdir, (long)dir, 0755);
     static char env[600];
     strcpy(env, "TMP=");
-    strcat(env, vxh::ScratchDir());
+    strcat(env, dir);
     _putenv(env);
     FILE *f = tmpfile();
     EXPECT_TRUE(f != nullptr);
@@ -190,9 +207,11 @@ TEST(tmpfile_on_disk_and_in_memory) {
     EXPECT_EQ(fclose(f), 0);
     EXPECT_NE(HostQueryPathInfo(disk, HOST_FIL_STANDARD, &st, sizeof st), 0ul);   // removed
 
+    EXPECT_EQ(Entries(dir), 2);
     _PGLOBAL_PTR->flags |= GF_TEMPMEM;
     f = tmpfile();
     _PGLOBAL_PTR->flags &= ~GF_TEMPMEM;
+    EXPECT_EQ(Entries(dir), 2);    // no disk file
     EXPECT_TRUE(f != nullptr);
     if (!f) return;
     EXPECT_EQ((int)f->kind, (int)KIND_MEMORY);
@@ -217,6 +236,36 @@ TEST(tmpfile_on_disk_and_in_memory) {
     for (_MemFile *r = (_MemFile *)_PGLOBAL_PTR->memfile_head; r; r = r->next) listed |= r == rec;
     EXPECT_FALSE(listed);
     EXPECT_FALSE(_IsListed(f) || _IsListed(g));
+    _putenv((char *)"TMP=");
+}
+
+TEST(tmpfile_never_opens_a_name_that_appeared_meanwhile) {
+    // A dangling link at the next name: the host reports the name as free,
+    // but opening it would create the link's target.
+    const char *dir = fx::Path("tmpdir2");
+    lx::sys2(lx::NR_mkdir, (long)dir, 0755);
+    static char env[600], link[600], prefix[4];
+    strcpy(env, "TMP=");
+    strcat(env, dir);
+    _putenv(env);
+    static const char hex[] = "0123456789abcdef";
+    unsigned long pid = _PGLOBAL_PTR->process_info->pid, c = _PGLOBAL_PTR->tmp_counter % 100000;
+    prefix[0] = hex[(pid >> 8) & 15]; prefix[1] = hex[(pid >> 4) & 15]; prefix[2] = hex[pid & 15];
+    strcpy(link, dir);
+    strcat(link, "/");
+    strcat(link, prefix);
+    char digits[6];
+    for (int i = 4; i >= 0; --i, c /= 10) digits[i] = (char)('0' + c % 10);
+    digits[5] = 0;
+    strcat(link, digits);
+    strcat(link, ".CTF");
+    const char *target = fx::Path("victim");
+    EXPECT_EQ(lx::sys2(83 /* symlink */, (long)target, (long)link), 0L);
+    FILE *f = tmpfile();
+    EXPECT_TRUE(f != nullptr);
+    EXPECT_EQ(fx::Size(target), -1);         // nothing created through the link
+    if (f) fclose(f);
+    lx::sys1(lx::NR_unlink, (long)link);
     _putenv((char *)"TMP=");
 }
 

@@ -241,6 +241,15 @@ TEST(c_collation_is_byte_order) {
     EXPECT_TRUE(strcoll("abc", "abd") < 0);
     EXPECT_TRUE(strcoll("ab", "abc") < 0);
     EXPECT_TRUE(strcoll("\xE4", "z") > 0);        // unsigned bytes
+    // the result is the difference of the first differing weights
+    struct { const char *a, *b; int want; } rows[] = {
+        {"a", "c", -2}, {"ab", "a", 'b'}, {"", "\xFF", -255}, {"x\xFF", "x\x01", 254},
+    };
+    for (unsigned i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
+        CASE(rows[i].a, (long)i);
+        EXPECT_EQ(strcoll(rows[i].a, rows[i].b), rows[i].want);
+    }
+    CASE("", -1);
     char buf[16];
     memset(buf, 'x', sizeof buf);
     EXPECT_EQ(strxfrm(buf, "hello", sizeof buf), 5u);
@@ -255,7 +264,8 @@ TEST(expansions_and_ignored_bytes) {
     EXPECT_STREQ(setlocale(LC_COLLATE, "DE"), "DE");
     EXPECT_EQ(strcoll("M\xFCller", "Mueller"), 0);
     EXPECT_EQ(strcoll("\xC4rger", "Aerger"), 0);
-    EXPECT_TRUE(strcoll("\xE4", "af") < 0);       // sorts as "ae"
+    EXPECT_EQ(strcoll("\xE4", "af"), 'e' - 'f');   // sorts as "ae"
+    EXPECT_EQ(strcoll("a\xAD" "b", "ac"), 'b' - 'c');
     EXPECT_TRUE(strcoll("\xE4", "ad") > 0);
     EXPECT_EQ(strcoll("Bus\xADhalt", "Bushalt"), 0);   // soft hyphen ignored
     char buf[32];
@@ -315,7 +325,9 @@ TEST(damaged_files_are_refused) {
     EXPECT_EQ((int)w, 256);
 
     enum { kSizeUp, kSizeDown, kSizeTiny, kTruncated, kLconvOut, kTimeOut, kTimeEntryOut, kTzOut,
-           kCtypeCrossesEnd, kMissingList, kListOut, kNoNul, kMbMax, kTzMonth, kCount };
+           kCtypeCrossesEnd, kMissingList, kListOut, kNoNul, kMbMax, kTzMonth,
+           // data on bytes that relocation or _tzset overwrite
+           kStringOnTimeSlots, kStringOnListSlots, kStringInTz, kTimeOnHeader, kCount };
     for (int k = 0; k < kCount; ++k) {
         memcpy(bad, good, n);
         unsigned long len = n;
@@ -334,6 +346,16 @@ TEST(damaged_files_are_refused) {
         case kNoNul: bad[n - 1] = 'x'; bad[n - 2] = 'x'; break;
         case kMbMax: bad[word(4)] = 3; break;
         case kTzMonth: set(tz + 8, 13); break;
+        case kStringOnTimeSlots: set(16, trec + 4); break;
+        case kStringOnListSlots: set(16 + 4 * 9, coll + 512); break;
+        case kStringInTz: set(trec + 4 * LT_AM, tz + 4); break;
+        case kTimeOnHeader:
+            // a time record that starts inside the header, its entries all
+            // strings: the header's offsets would be relocated twice
+            set(64, 60);
+            memcpy(bad + 72, good + trec + 12, 43 * 4 - 12);
+            set(60, word(trec));
+            break;
         }
         CASE("damage", k);
         WriteFile(path, bad, len);
@@ -347,6 +369,13 @@ TEST(damaged_files_are_refused) {
         EXPECT_STREQ(_LocaleTime[LT_DAY + 4], "Donnerstag");
     }
     CASE("intact", -1);
+    // bytes after the size field's count are not part of the locale
+    memcpy(bad, good, n);
+    memset(bad + n, 0x1A, 128);
+    WriteFile(path, bad, n + 128);
+    EXPECT_STREQ(setlocale(LC_ALL, "BAD"), "BAD");
+    EXPECT_STREQ(localeconv()->decimal_point, ",");
+    setlocale(LC_ALL, "C");
     WriteFile(path, good, n);
     EXPECT_STREQ(setlocale(LC_ALL, "BAD"), "BAD");
     EXPECT_STREQ(localeconv()->decimal_point, ",");

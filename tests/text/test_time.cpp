@@ -282,6 +282,10 @@ TEST(time_in_the_repeated_interval) {
         EXPECT_TRUE(now >= before && now <= after + 1);
         struct tm *l = localtime(&now);
         EXPECT_EQ(l->tm_isdst, pass ? 2 : 0);
+        // _ftime's flag is the status mktime gave the host's local time
+        struct _timeb tb;
+        _ftime(&tb);
+        EXPECT_EQ((int)tb.dstflag, pass ? 2 : 0);
     }
     // an empty TZ keeps the rule; the category gives back the built-in one
     SetTz("");
