@@ -131,6 +131,61 @@ static int exact_integer(const char *s) {
     return digits == 0 || (e10 >= 0 && digits + e10 <= 19);
 }
 
+/* The double this library's conversion gives for the number at s: at most
+   20 significant digits folded in extended precision, multiplied or divided
+   by 10^|e10| formed from the nearest extended values of 10^(|e10| mod 64)
+   and 10^(64 (|e10| div 64)), then rounded once to double.  Only for texts
+   that hold a nonzero number within the double's direct range. */
+static long double pow_small[64], pow_large[8];
+
+static void init_powers(void) {
+    char t[16];
+    int i;
+    for (i = 0; i < 64; ++i) { sprintf(t, "1e%d", i); pow_small[i] = strtold(t, 0); }
+    for (i = 0; i < 8; ++i) { sprintf(t, "1e%d", 64 * i); pow_large[i] = strtold(t, 0); }
+}
+
+static unsigned long long emulated_bits(const char *s) {
+    char digits[21];
+    int n = 0, adjust = 0, e10, negative = 0, i;
+    long exp = 0;
+    int esign = 1;
+    long double v = 0, p;
+    volatile double r;
+    unsigned long long u;
+    while (is_space((unsigned char)*s)) ++s;
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
+    while (*s == '0') ++s;
+    for (; is_digit((unsigned char)*s); ++s) {
+        if (n < 20) digits[n++] = *s;
+        else ++adjust;
+    }
+    if (*s == '.') {
+        ++s;
+        if (n == 0)
+            for (; *s == '0'; ++s) --adjust;
+        for (; is_digit((unsigned char)*s); ++s)
+            if (n < 20) { digits[n++] = *s; --adjust; }
+    }
+    if ((*s == 'e' || *s == 'E')) {
+        const char *e = s + 1;
+        if (*e == '+' || *e == '-') esign = *e++ == '-' ? -1 : 1;
+        for (; is_digit((unsigned char)*e) && exp < 107374182; ++e) exp = exp * 10 + (*e - '0');
+    }
+    e10 = (int)(esign * exp) + adjust;
+    if (n == 0 || e10 >= 512 || e10 <= -512) return 0;
+    for (i = 0; i < n; ++i) v = v * 10 + (digits[i] - '0');
+    if (e10) {
+        unsigned m = (unsigned)(e10 < 0 ? -e10 : e10);
+        p = pow_small[m % 64];
+        if (m / 64) p *= pow_large[m / 64];
+        v = e10 > 0 ? v * p : v / p;
+    }
+    r = (double)v;
+    memcpy(&u, (const void *)&r, 8);
+    return negative ? u | 0x8000000000000000ULL : u;
+}
+
 /* A floating field (within the width) that starts an exponent without
    giving it a digit. */
 static int exponent_without_digit(const char *s, int width) {
@@ -285,7 +340,16 @@ static int r_extended_rounding(const struct line *vx, const struct line *sys, co
         return 0;
     }
     d = (long long)(hex(vx->f[k]) - hex(sys->f[k]));
-    return d == 1 || d == -1;
+    if (d != 1 && d != -1) return 0;
+    /* The value must be the one the extended algorithm gives. */
+    if (is_scan(vx)) {
+        char field[256];
+        long n = strtol(vx->f[vx->n - 2], 0, 10);
+        memcpy(field, in, (size_t)n);
+        field[n] = 0;
+        return hex(vx->f[k]) == emulated_bits(field);
+    }
+    return hex(vx->f[k]) == emulated_bits(in);
 }
 
 static int r_float_narrowing(const struct line *vx, const struct line *sys, const char *in) {
@@ -382,7 +446,8 @@ static struct rule rules[] = {
     {"extended-rounding",
      "the value is formed from at most 20 significant digits in 80-bit extended "
      "arithmetic and then rounded to double, so it can be one unit in the last place "
-     "off the correctly rounded value; integers below 10^19 convert exactly and must agree",
+     "off the correctly rounded value (the comparison recomputes that value and requires it); "
+     "integers below 10^19 convert exactly and must agree",
      r_extended_rounding, 0},
     {"float-narrowing",
      "float fields are converted to double with _strtodieee and then narrowed: two "
@@ -418,6 +483,7 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: compare vxrt-output system-output\n");
         return 2;
     }
+    init_powers();
     fv = fopen(argv[1], "r");
     fs = fopen(argv[2], "r");
     if (!fv || !fs) {
