@@ -362,7 +362,7 @@ static int r_float_narrowing(const struct line *vx, const struct line *sys, cons
         for (; (p = strchr(p, '%')); ++p) {
             const char *q = p + 1;
             while (is_digit((unsigned char)*q) || *q == '*') ++q;
-            if (strchr("eEfgG", *q)) is_float = 1;
+            if (*q && strchr("eEfgG", *q)) is_float = 1;
         }
         if (!is_float) return 0;
     }
@@ -376,6 +376,24 @@ static int r_float_narrowing(const struct line *vx, const struct line *sys, cons
         if (strlen(vx->f[i]) != 8) return 0;
         d = (long long)(hex(vx->f[i]) - hex(sys->f[i]));
         if (d != 1 && d != -1) return 0;
+        /* The float must be the narrowed double of the extended conversion. */
+        {
+            long n = strtol(vx->f[vx->n - 2], 0, 10);
+            char field[256];
+            unsigned long long u;
+            double dv;
+            float fv;
+            unsigned fu;
+            if (n < 0 || n >= (long)sizeof field) return 0;
+            memcpy(field, in, (size_t)n);
+            field[n] = 0;
+            if ((u = emulated_bits(field)) != 0) {
+                memcpy(&dv, &u, 8);
+                fv = (float)dv;
+                memcpy(&fu, &fv, 4);
+                if (fu != hex(vx->f[i])) return 0;
+            }
+        }
     }
     return 1;
 }
