@@ -11,9 +11,13 @@ namespace {
 // 64-bit precision, round to nearest, every exception masked.
 const unsigned kConvertCW = 0x037F;
 
-// Sets the conversion control word (clearing the exception flags first);
-// returns the caller's.
-inline unsigned EnterConversion() { return _control87(kConvertCW, 0xFFFF); }
+// Sets the conversion control word and clears the exception flags, so that
+// the underflow flag tells of this conversion only; returns the caller's word.
+inline unsigned EnterConversion() {
+    const unsigned saved = _control87(kConvertCW, 0xFFFF);
+    _clear87();
+    return saved;
+}
 inline void LeaveConversion(unsigned saved) {
     _clear87();
     _control87(saved, 0xFFFF);

@@ -9,6 +9,12 @@
 #include "text/locale.h"
 #include "text/timeconv.h"
 
+// struct tm: nine 32-bit fields in ISO C order; time_t is signed 32-bit.
+static_assert(sizeof(struct tm) == 36, "struct tm size");
+static_assert(__builtin_offsetof(struct tm, tm_sec) == 0 && __builtin_offsetof(struct tm, tm_isdst) == 32,
+              "struct tm fields");
+static_assert(sizeof(time_t) == 4 && (time_t)-1 < 0, "time_t");
+
 extern "C" {
 long _timezone = 18000;
 int _daylight = 1;

@@ -95,14 +95,6 @@ void Fill(HostFindBuf *b, const lx::stat64 &st, const char *name) {
     b->name_len = (unsigned char)n;
 }
 
-struct Dirent64 {
-    unsigned long long d_ino;
-    long long          d_off;
-    unsigned short     d_reclen;
-    unsigned char      d_type;
-    char               d_name[1];
-} __attribute__((packed));
-
 // The next entry of search s that matches; 18 when there is none.
 APIRET Next(Search &s, HostFindBuf *b) {
     bool fold = FoldCase();
@@ -113,7 +105,7 @@ APIRET Next(Search &s, HostFindBuf *b) {
         if (lx::failed(got)) return MapKernelError(-got);
         if (got == 0) return HOSTERR_NO_MORE_FILES;
         for (long off = 0; off < got;) {
-            Dirent64 *e = (Dirent64 *)(buf + off);
+            lx::Dirent64 *e = (lx::Dirent64 *)(buf + off);
             off += e->d_reclen;
             const char *nm = e->d_name;
             if (nm[0] == '.' && (!nm[1] || (nm[1] == '.' && !nm[2]))) continue;

@@ -142,14 +142,6 @@ int SplitDrive(const char *in, const char **rest) {
     return g_drv.current;
 }
 
-struct Dirent64 {
-    unsigned long long d_ino;
-    long long          d_off;
-    unsigned short     d_reclen;
-    unsigned char      d_type;
-    char               d_name[1];
-} __attribute__((packed));
-
 // Looks in directory dir (a Linux path, "" for the working directory) for an
 // entry whose name equals name[0..n) without regard to case; copies the
 // entry's own spelling to found.
@@ -162,7 +154,7 @@ bool FindFolded(const char *dir, const char *name, unsigned long n, char *found)
         long got = lx::sys3(lx::NR_getdents64, fd, (long)buf, sizeof buf);
         if (got <= 0) break;
         for (long off = 0; off < got && !hit;) {
-            Dirent64 *e = (Dirent64 *)(buf + off);
+            lx::Dirent64 *e = (lx::Dirent64 *)(buf + off);
             off += e->d_reclen;
             unsigned long i = 0;
             while (i < n && e->d_name[i] && Lower(e->d_name[i]) == Lower(name[i])) ++i;

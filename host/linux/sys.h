@@ -111,6 +111,15 @@ struct stat64 {
 static_assert(sizeof(stat64) == 96, "kernel stat64 layout");
 
 struct timespec32 { long tv_sec; long tv_nsec; };
+
+// A directory entry as getdents64 returns it.
+struct Dirent64 {
+    unsigned long long d_ino;
+    long long          d_off;
+    unsigned short     d_reclen;
+    unsigned char      d_type;
+    char               d_name[1];
+} __attribute__((packed));
 enum { CLOCK_REALTIME = 0, CLOCK_MONOTONIC = 1 };
 
 struct rlimit32 { unsigned long cur; unsigned long max; };

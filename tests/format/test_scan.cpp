@@ -248,6 +248,44 @@ TEST(strings_chars_sets) {
     EXPECT_STREQ(a, "ab");
 }
 
+// A width bounds what is stored: width bytes (and the NUL for %s and sets),
+// nothing beyond; the string source stops at its NUL, whatever follows it.
+TEST(stores_stay_within_width_and_input) {
+    struct Case { const char *input; unsigned size; const char *format; int result; const char *stored; unsigned len; bool ieee; };
+    static const char after_nul[] = "ab\0cd";
+    static const char number_nul[] = "12\0" "34";
+    static const char word_nul[] = "in\0f";
+    static const Case cases[] = {
+        {"abcdef", 7, "%3s", 1, "abc", 4, false},
+        {"abcdef", 7, "%3[abcdef]", 1, "abc", 4, false},
+        {"abcdef", 7, "%3[^x]", 1, "abc", 4, false},
+        {"abcdef", 7, "%3c", 1, "abc", 3, false},
+        {"ab cd", 6, "%s", 1, "ab", 3, false},
+        {after_nul, sizeof after_nul, "%5c", 1, "ab", 2, false},
+        {after_nul, sizeof after_nul, "%5s", 1, "ab", 3, false},
+        {after_nul, sizeof after_nul, "%5[abcd]", 1, "ab", 3, false},
+        {number_nul, sizeof number_nul, "%*d%s", -1, "", 0, false},
+        {word_nul, sizeof word_nul, "%*f%s", 0, "", 0, true},
+    };
+    for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case &c = cases[i];
+        CASE(c.format, i);
+        char in[8], out[8];
+        __builtin_memcpy(in, c.input, c.size);
+        __builtin_memset(out, 'z', sizeof out);
+        int r = c.ieee ? _sscanfieee(in, c.format, out) : sscanf(in, c.format, out);
+        EXPECT_EQ(r, c.result);
+        EXPECT_MEMEQ(out, c.stored, c.len);
+        EXPECT_EQ(out[c.len], 'z');
+    }
+    CASE(nullptr, -1);
+    wchar_t w[4] = {9, 9, 9, 9};
+    EXPECT_EQ(sscanf("abc", "%2ls", w), 1);
+    EXPECT_EQ((int)w[1], 'b');
+    EXPECT_EQ((int)w[2], 0);
+    EXPECT_EQ((int)w[3], 9);
+}
+
 TEST(width_zero_and_null_destinations) {
     char s[4] = "zzz";
     int v = 5, n = -1;

@@ -65,6 +65,41 @@ TEST(fscanf_after_ungetc) {
     fclose(f);
 }
 
+// After a matching failure the character that caused it is the next one
+// read from the stream (the %% directive keeps its mismatch); what came
+// before it stays consumed.
+TEST(fscanf_failure_leaves_the_stopping_character) {
+    struct Case { const char *bytes; const char *format; bool ieee; int result; int next; };
+    static const Case cases[] = {
+        {"5;", "%d,", false, 1, ';'},
+        {"  x", "%d", false, 0, 'x'},
+        {"1e;", "%lf", false, 0, ';'},
+        {"-.;", "%lf", false, 0, ';'},
+        {"infinite", "%lf", true, 0, 'e'},
+        {"inx", "%lf", true, 0, 'x'},
+        {"0xg", "%x", false, 0, 'g'},
+        {"ab;", "%[^;]%d", false, 1, ';'},
+        {"bc", "%[a]", false, 0, 'b'},
+        {"5xy", "%d%%", false, 1, 'y'},
+        {"ab cd", "%s", false, 1, ' '},
+        {"12", "%d", false, 1, -1},
+    };
+    for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        const Case &c = cases[i];
+        CASE(c.bytes, i);
+        File file("fail.txt", c.bytes);
+        FILE *f = fopen(file.path, "r");
+        EXPECT_TRUE(f != nullptr);
+        if (!f) continue;
+        union { char s[8]; int i; double d; } out;   // what any of the formats stores
+        int r = c.ieee ? _fscanfieee(f, c.format, &out) : fscanf(f, c.format, &out, &out);
+        EXPECT_EQ(r, c.result);
+        EXPECT_EQ(fgetc(f), c.next);
+        fclose(f);
+    }
+    CASE(nullptr, -1);
+}
+
 TEST(fscanf_ieee_forms_and_null_stream) {
     File file("w.txt", "-inf nan F2");
     FILE *f = fopen(file.path, "r");

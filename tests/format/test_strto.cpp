@@ -84,6 +84,8 @@ TEST(strtod_grammar) {
         {"4.9406564584124654e-324", 1, 23, ERANGE},
         {"1e999999999999", kInf, 14, ERANGE},           // exponent beyond the folding limit
         {"-1e-999999999999", 0, 16, ERANGE},            // +0.0: the sign is not applied
+        {"-1e-107374181", 0x8000000000000000ULL, 13, ERANGE},  // below the folding limit
+        {"-1e-107374182", 0, 13, ERANGE},                       // at it
         {"1.7976931348623157e308", 0x7FEFFFFFFFFFFFFFULL, 22, 0},
         {"1.7976931348623159e308", kInf, 22, ERANGE},
         {"2.2250738585072014e-308", 0x0010000000000000ULL, 23, 0},
@@ -144,6 +146,20 @@ TEST(conversion_leaves_control_word) {
     strtold("1e-4940", nullptr);
     __asm__ volatile("fnstcw %0" : "=m"(after));
     EXPECT_EQ(before, after);
+}
+
+// A stale underflow flag left by the caller's own arithmetic is no range
+// error of the conversion.
+TEST(strtold_ignores_callers_underflow_flag) {
+    Masked m;
+    volatile long double tiny = 1e-4000L;
+    tiny = tiny * tiny;                    // raises the underflow flag
+    unsigned short sw;
+    __asm__ volatile("fnstsw %0" : "=m"(sw));
+    EXPECT_TRUE((sw & 0x10) != 0);
+    errno = 0;
+    EXPECT_EQ(Bits(strtold("1.5", nullptr)).exp, 0x3FFF);
+    EXPECT_EQ(errno, 0);
 }
 
 TEST(strtold_values) {

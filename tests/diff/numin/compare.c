@@ -131,6 +131,61 @@ static int exact_integer(const char *s) {
     return digits == 0 || (e10 >= 0 && digits + e10 <= 19);
 }
 
+/* The double this library's conversion gives for the number at s: at most
+   20 significant digits folded in extended precision, multiplied or divided
+   by 10^|e10| formed from the nearest extended values of 10^(|e10| mod 64)
+   and 10^(64 (|e10| div 64)), then rounded once to double.  Only for texts
+   that hold a nonzero number within the double's direct range. */
+static long double pow_small[64], pow_large[8];
+
+static void init_powers(void) {
+    char t[16];
+    int i;
+    for (i = 0; i < 64; ++i) { sprintf(t, "1e%d", i); pow_small[i] = strtold(t, 0); }
+    for (i = 0; i < 8; ++i) { sprintf(t, "1e%d", 64 * i); pow_large[i] = strtold(t, 0); }
+}
+
+static unsigned long long emulated_bits(const char *s) {
+    char digits[21];
+    int n = 0, adjust = 0, e10, negative = 0, i;
+    long exp = 0;
+    int esign = 1;
+    long double v = 0, p;
+    volatile double r;
+    unsigned long long u;
+    while (is_space((unsigned char)*s)) ++s;
+    if (*s == '+' || *s == '-') negative = *s++ == '-';
+    while (*s == '0') ++s;
+    for (; is_digit((unsigned char)*s); ++s) {
+        if (n < 20) digits[n++] = *s;
+        else ++adjust;
+    }
+    if (*s == '.') {
+        ++s;
+        if (n == 0)
+            for (; *s == '0'; ++s) --adjust;
+        for (; is_digit((unsigned char)*s); ++s)
+            if (n < 20) { digits[n++] = *s; --adjust; }
+    }
+    if ((*s == 'e' || *s == 'E')) {
+        const char *e = s + 1;
+        if (*e == '+' || *e == '-') esign = *e++ == '-' ? -1 : 1;
+        for (; is_digit((unsigned char)*e) && exp < 107374182; ++e) exp = exp * 10 + (*e - '0');
+    }
+    e10 = (int)(esign * exp) + adjust;
+    if (n == 0 || e10 >= 512 || e10 <= -512) return 0;
+    for (i = 0; i < n; ++i) v = v * 10 + (digits[i] - '0');
+    if (e10) {
+        unsigned m = (unsigned)(e10 < 0 ? -e10 : e10);
+        p = pow_small[m % 64];
+        if (m / 64) p *= pow_large[m / 64];
+        v = e10 > 0 ? v * p : v / p;
+    }
+    r = (double)v;
+    memcpy(&u, (const void *)&r, 8);
+    return negative ? u | 0x8000000000000000ULL : u;
+}
+
 /* A floating field (within the width) that starts an exponent without
    giving it a digit. */
 static int exponent_without_digit(const char *s, int width) {
@@ -164,6 +219,55 @@ static int starts_with_hex(const char *s) {
     return s[0] == '0' && (s[1] | 0x20) == 'x';
 }
 
+/* A number at s (within the width, which counts the sign) that is negative
+   and converts to +0.0: its mantissa has no digit other than 0, or its
+   exponent reaches the folding limit (107374182) downwards. */
+static int negative_plus_zero(const char *s, int width) {
+    int digits = 0, nonzero = 0, point = 0;
+    long e = 0;
+    while (is_space((unsigned char)*s)) ++s;
+    if (*s != '-' || width < 2) return 0;
+    for (++s, --width; width && (is_digit((unsigned char)*s) || (*s == '.' && !point)); ++s, --width) {
+        if (*s == '.') { point = 1; continue; }
+        digits = 1;
+        nonzero |= *s != '0';
+    }
+    if (!digits) return 0;
+    if (!nonzero) return 1;
+    if (width < 3 || (*s != 'e' && *s != 'E') || s[1] != '-') return 0;
+    for (s += 2, width -= 2; width && is_digit((unsigned char)*s) && e < 107374182; ++s, --width)
+        e = e * 10 + (*s - '0');
+    return e >= 107374182;
+}
+
+/* A stored value that an out-of-range field gives: an integer limit
+   (or its 16-bit truncation), a floating infinity, zero or denormal. */
+static int range_shaped(const char *f) {
+    size_t n = strlen(f);
+    if (!strcmp(f, "2147483647") || !strcmp(f, "-2147483648") || !strcmp(f, "-1") || !strcmp(f, "0"))
+        return 1;
+    if (n == 16) {
+        unsigned long long u = hex(f) << 1;
+        return (u >> 53) == 0 || u == 0xFFE0000000000000ULL;
+    }
+    if (n == 8) {
+        unsigned long long u = (hex(f) << 1) & 0xFFFFFFFFULL;
+        return (u >> 24) == 0 || u == 0xFF000000ULL;
+    }
+    return 0;
+}
+
+/* The first stored value of a scan line is zero (either sign), when it is
+   a floating one. */
+static int scan_zero_value(const struct line *l) {
+    size_t n;
+    if (l->n < 7) return 1;
+    n = strlen(l->f[4]);
+    if (n == 16) return (hex(l->f[4]) << 1) == 0;
+    if (n == 8) return (hex(l->f[4]) & 0x7FFFFFFFULL) == 0;
+    return 1;
+}
+
 /* ---- the intended divergences ---------------------------------------- */
 
 struct rule {
@@ -175,8 +279,10 @@ struct rule {
 
 static int r_plus_zero(const struct line *vx, const struct line *sys, const char *in) {
     int i;
-    (void)in;
-    if (vx->n != sys->n || !strchr(in, '-')) return 0;
+    if (vx->n != sys->n) return 0;
+    if (is_scan(vx) ? !format_has(vx->f[2], "eEfgG") || !negative_plus_zero(in, first_width(vx->f[2]))
+                    : !is_float_kind(vx) || !negative_plus_zero(in, 1 << 30))
+        return 0;
     for (i = 1; i < vx->n; ++i) {
         if (!strcmp(vx->f[i], sys->f[i])) continue;
         if (!strcmp(vx->f[i], "0000000000000000") && !strcmp(sys->f[i], "8000000000000000")) continue;
@@ -191,15 +297,16 @@ static int r_no_words(const struct line *vx, const struct line *sys, const char 
     if (!starts_with_word(in) || is_kind(vx, "strtodieee") || is_kind(vx, "sscanfieee")) return 0;
     if (is_kind(vx, "strtod")) return !strcmp(vx->f[2], "0000000000000000") && !strcmp(vx->f[3], "0");
     if (is_kind(vx, "atof")) return !strcmp(vx->f[2], "0000000000000000");
-    return is_scan(vx) && format_has(vx->f[2], "eEfgG");
+    return is_scan(vx) && format_has(vx->f[2], "eEfgG") && !strcmp(vx->f[3], "0");
 }
 
 static int r_no_hex_float(const struct line *vx, const struct line *sys, const char *in) {
     (void)sys;
     if (!starts_with_hex(in)) return 0;
-    if (is_kind(vx, "strtod") || is_kind(vx, "strtodieee")) return strtol(vx->f[3], 0, 10) == (long)(after_sign(in) - in) + 1;
+    if (is_kind(vx, "strtod") || is_kind(vx, "strtodieee"))
+        return strtol(vx->f[3], 0, 10) == (long)(after_sign(in) - in) + 1 && hex(vx->f[2]) << 1 == 0;
     if (is_kind(vx, "atof")) return hex(vx->f[2]) << 1 == 0;
-    return is_scan(vx) && format_has(vx->f[2], "eEfgG");
+    return is_scan(vx) && format_has(vx->f[2], "eEfgG") && scan_zero_value(vx);
 }
 
 static int r_bad_base(const struct line *vx, const struct line *sys, const char *in) {
@@ -233,7 +340,16 @@ static int r_extended_rounding(const struct line *vx, const struct line *sys, co
         return 0;
     }
     d = (long long)(hex(vx->f[k]) - hex(sys->f[k]));
-    return d == 1 || d == -1;
+    if (d != 1 && d != -1) return 0;
+    /* The value must be the one the extended algorithm gives. */
+    if (is_scan(vx)) {
+        char field[256];
+        long n = strtol(vx->f[vx->n - 2], 0, 10);
+        memcpy(field, in, (size_t)n);
+        field[n] = 0;
+        return hex(vx->f[k]) == emulated_bits(field);
+    }
+    return hex(vx->f[k]) == emulated_bits(in);
 }
 
 static int r_float_narrowing(const struct line *vx, const struct line *sys, const char *in) {
@@ -246,45 +362,78 @@ static int r_float_narrowing(const struct line *vx, const struct line *sys, cons
         for (; (p = strchr(p, '%')); ++p) {
             const char *q = p + 1;
             while (is_digit((unsigned char)*q) || *q == '*') ++q;
-            if (strchr("eEfgG", *q)) is_float = 1;
+            if (*q && strchr("eEfgG", *q)) is_float = 1;
         }
         if (!is_float) return 0;
     }
     for (i = 1; i < vx->n; ++i) {
         long long d;
         if (!strcmp(vx->f[i], sys->f[i])) continue;
-        if (i == vx->n - 1) continue;            /* errno */
+        if (i == vx->n - 1) {                    /* errno: only the float's own range */
+            if (strcmp(vx->f[i], "0") || strcmp(sys->f[i], "ERANGE")) return 0;
+            continue;
+        }
         if (strlen(vx->f[i]) != 8) return 0;
         d = (long long)(hex(vx->f[i]) - hex(sys->f[i]));
         if (d != 1 && d != -1) return 0;
+        /* The float must be the narrowed double of the extended conversion. */
+        {
+            long n = strtol(vx->f[vx->n - 2], 0, 10);
+            char field[256];
+            unsigned long long u;
+            double dv;
+            float fv;
+            unsigned fu;
+            if (n < 0 || n >= (long)sizeof field) return 0;
+            memcpy(field, in, (size_t)n);
+            field[n] = 0;
+            if ((u = emulated_bits(field)) != 0) {
+                memcpy(&dv, &u, 8);
+                fv = (float)dv;
+                memcpy(&fu, &fv, 4);
+                if (fu != hex(vx->f[i])) return 0;
+            }
+        }
     }
     return 1;
 }
 
 static int r_scan_errno(const struct line *vx, const struct line *sys, const char *in) {
+    int i, shaped = 0;
     (void)in;
-    return is_scan(vx) && differ_only(vx, sys, 1u << (vx->n - 1)) &&
-           !strcmp(vx->f[vx->n - 1], "ERANGE") && !strcmp(sys->f[vx->n - 1], "0");
+    if (!is_scan(vx) || !differ_only(vx, sys, 1u << (vx->n - 1)) ||
+        strcmp(vx->f[vx->n - 1], "ERANGE") || strcmp(sys->f[vx->n - 1], "0"))
+        return 0;
+    for (i = 4; i < vx->n - 2; ++i) shaped |= range_shaped(vx->f[i]);
+    return shaped;
 }
 
 static int r_exponent_digit(const struct line *vx, const struct line *sys, const char *in) {
     (void)sys;
-    return is_scan(vx) && format_has(vx->f[2], "eEfgG") &&
+    return is_scan(vx) && format_has(vx->f[2], "eEfgG") && !strcmp(vx->f[3], "0") &&
            exponent_without_digit(in, first_width(vx->f[2]));
 }
 
 static int r_hex_prefix(const struct line *vx, const struct line *sys, const char *in) {
     (void)sys;
-    return is_scan(vx) && format_has(vx->f[2], "xXip") &&
+    return is_scan(vx) && format_has(vx->f[2], "xXip") && !strcmp(vx->f[3], "0") &&
            hex_prefix_without_digit(in, first_width(vx->f[2]));
 }
 
 static int r_set_ranges(const struct line *vx, const struct line *sys, const char *in) {
-    const char *set;
+    const char *set, *close, *p;
+    char stored[1024];
     (void)sys;
     (void)in;
     if (!is_scan(vx) || !(set = strchr(vx->f[2], '['))) return 0;
-    return strchr(set + 2, '-') != 0 && strchr(set + 2, '-') < strchr(set + 2, ']');
+    close = strchr(set + 2, ']');
+    if (!close || !strchr(set + 2, '-') || strchr(set + 2, '-') > close) return 0;
+    /* What was stored holds only bytes of the set as written. */
+    if (strcmp(vx->f[3], "1") || vx->n < 6) return 1;
+    unesc(vx->f[4], stored);
+    for (p = stored; *p; ++p)
+        if (!memchr(set + 1, *p, (size_t)(close - set - 1))) return 0;
+    return 1;
 }
 
 static int r_nan_payload(const struct line *vx, const struct line *sys, const char *in) {
@@ -315,7 +464,8 @@ static struct rule rules[] = {
     {"extended-rounding",
      "the value is formed from at most 20 significant digits in 80-bit extended "
      "arithmetic and then rounded to double, so it can be one unit in the last place "
-     "off the correctly rounded value; integers below 10^19 convert exactly and must agree",
+     "off the correctly rounded value (the comparison recomputes that value and requires it); "
+     "integers below 10^19 convert exactly and must agree",
      r_extended_rounding, 0},
     {"float-narrowing",
      "float fields are converted to double with _strtodieee and then narrowed: two "
@@ -351,6 +501,7 @@ int main(int argc, char **argv) {
         fprintf(stderr, "usage: compare vxrt-output system-output\n");
         return 2;
     }
+    init_powers();
     fv = fopen(argv[1], "r");
     fs = fopen(argv[2], "r");
     if (!fv || !fs) {
