@@ -86,6 +86,9 @@ TEST(wide_strings) {
     EXPECT_EQ(Ansi("ab%lscd", bad), -2);
     const wchar_t empty[] = { 0 };
     EXPECT_OUT(Ansi("[%3ls]", empty), "[   ]");
+    // A null wide string is treated as a null %s: padded, and the call gives -1.
+    EXPECT_EQ(Ansi("<%4ls>", (const wchar_t *)0), -1);
+    EXPECT_STREQ(out, "<    >");
 }
 
 TEST(count_stores) {
