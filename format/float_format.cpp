@@ -38,14 +38,17 @@ int _FormatFloat(const void *value, FormatSink *sink, int flags, int width, int 
     const char conv = sizeConv[1];
     const int limit = ext ? 19 : 16;
 
+    // Classified from the bits alone: outside ieee mode an infinity or a NaN
+    // reaches the layout, and comparing a signalling NaN would trap.
     long double mag;
-    bool negative, special, infinite;
+    bool negative, special, infinite, zero;
     if (ext) {
         _ExtBits x;
         __builtin_memcpy(&x, value, 10);
         negative = (x.b.se & 0x8000) != 0;
         special = (x.b.se & 0x7FFF) == 0x7FFF;
         infinite = x.b.mant == 0x8000000000000000ull;
+        zero = x.b.mant == 0;
         x.b.se &= 0x7FFF;
         mag = x.v;
     } else {
@@ -54,6 +57,7 @@ int _FormatFloat(const void *value, FormatSink *sink, int flags, int width, int 
         negative = (d.u >> 63) != 0;
         special = ((d.u >> 52) & 0x7FF) == 0x7FF;
         infinite = (d.u & 0x000FFFFFFFFFFFFFull) == 0;
+        zero = (d.u & ~(1ull << 63)) == 0;
         mag = _DoubleToExt(d.u & ~(1ull << 63));
     }
 
@@ -94,7 +98,9 @@ int _FormatFloat(const void *value, FormatSink *sink, int flags, int width, int 
     if (conv == 'e' || conv == 'E') {
         int b = precision >= limit ? limit : precision + 1;
         _FloatDigits(mag, b, &dexp, false, str, ext);
-        int x = mag == 0.0L ? 0 : dexp - 1;
+        // The digits of an infinity or a NaN are those of zero (outside
+        // ieee mode), and so is its exponent.
+        int x = zero || special ? 0 : dexp - 1;
         intDigits = 1;
         if (precision > 0 || alt) {
             point = 1;

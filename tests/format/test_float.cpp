@@ -127,8 +127,40 @@ TEST(ieee_words) {
     EXPECT_OUT(Ieee("[%Lf][%LG]", -(long double)_ldposinfi, (long double)_ldposqnan),
                "[-infinity][NAN]");
     EXPECT_OUT(Ieee("%.1f|%g", 2.25, 1e100), "2.3|1e+100");
-    // The _ansi forms make no special-value test, but formatting ends.
-    EXPECT_TRUE(Ansi("%f %e %g %Lf", _infinity, _dposqnan, -_infinity, (long double)_ldposqnan) > 0);
+}
+
+// The plain forms make no special-value test: an infinity or a NaN lays out
+// the digits of zero, and formatting ends -- also for a signalling NaN,
+// which no floating-point comparison may touch.  The values travel as their
+// bits so that the caller's code never loads them.
+namespace {
+struct ExtArg { unsigned long long mant; unsigned short se, pad; };
+} // namespace
+
+TEST(plain_forms_lay_out_non_finite_values_as_zero) {
+    struct Case { unsigned long long d; ExtArg x; const char *want; };
+    static const Case cases[] = {
+        { 0x7FF0000000000000ull, { 0x8000000000000000ull, 0xFFFF, 0 },
+          "0.000000|0.000000e+00|0|-0.000000E+00" },                      // +inf, -inf
+        { 0x7FF8000000000000ull, { 0xC000000000000000ull, 0x7FFF, 0 },
+          "0.000000|0.000000e+00|0|0.000000E+00" },                       // quiet NaNs
+        { 0x7FF0000000000001ull, { 0x8000000000000001ull, 0x7FFF, 0 },
+          "0.000000|0.000000e+00|0|0.000000E+00" },                       // signalling NaNs
+    };
+    for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        CASE("value", i);
+        vxh::Child c;
+        vxh::RunChild(&c, [](void *arg) {
+            const Case *k = (const Case *)arg;
+            int r = Ansi("%f|%e|%g|%LE", k->d, k->d, k->d, k->x);
+            printf("%s %d", out, r);
+            fflush(stdout);
+        }, (void *)&cases[i]);
+        EXPECT_EQ(c.signal, 0);
+        char want[64];
+        sprintf(want, "%s %d", cases[i].want, Len(cases[i].want));
+        EXPECT_STREQ(c.out, want);
+    }
 }
 
 TEST(special_value_bits) {

@@ -5,6 +5,7 @@
 #include "format/format.h"
 #include <errno.h>
 #include <stdio.h>
+#include <string.h>
 
 
 TEST(integer_rules) {
@@ -85,6 +86,9 @@ TEST(wide_strings) {
     EXPECT_EQ(Ansi("ab%lscd", bad), -2);
     const wchar_t empty[] = { 0 };
     EXPECT_OUT(Ansi("[%3ls]", empty), "[   ]");
+    // A null wide string is treated as a null %s: padded, and the call gives -1.
+    EXPECT_EQ(Ansi("<%4ls>", (const wchar_t *)0), -1);
+    EXPECT_STREQ(out, "<    >");
 }
 
 TEST(count_stores) {
@@ -182,4 +186,64 @@ TEST(stream_refusing_output) {
     EXPECT_EQ(fprintf(f, "%s", big), -1);
     EXPECT_TRUE(ferror(f) != 0);
     fclose(f);
+}
+
+// Which entries run under the library's guard: a fault inside a guarded
+// entry is reported with the return address into the program, one inside an
+// unguarded entry with none.
+namespace {
+const char *const kBad = (const char *)16;    // faults when %s reads it
+char guard_out[64];
+int ViaV(int (*fn)(const char *, va_list), ...) {
+    va_list ap;
+    va_start(ap, fn);
+    int r = fn("%s", ap);
+    va_end(ap);
+    return r;
+}
+int ViaVf(int (*fn)(FILE *, const char *, va_list), ...) {
+    va_list ap;
+    va_start(ap, fn);
+    int r = fn(stdout, "%s", ap);
+    va_end(ap);
+    return r;
+}
+int ViaVs(int (*fn)(char *, const char *, va_list), ...) {
+    va_list ap;
+    va_start(ap, fn);
+    int r = fn(guard_out, "%s", ap);
+    va_end(ap);
+    return r;
+}
+} // namespace
+
+TEST(entries_under_the_guard) {
+    static const struct { const char *name; void (*call)(void *); bool guarded; } kEntries[] = {
+        { "_printfieee", [](void *) { _printfieee("%s", kBad); }, true },
+        { "_printf_ansi", [](void *) { _printf_ansi("%s", kBad); }, false },
+        { "printf", [](void *) { printf("%s", kBad); }, false },
+        { "_fprintfieee", [](void *) { _fprintfieee(stdout, "%s", kBad); }, true },
+        { "_fprintf_ansi", [](void *) { _fprintf_ansi(stdout, "%s", kBad); }, false },
+        { "fprintf", [](void *) { fprintf(stdout, "%s", kBad); }, false },
+        { "_sprintfieee", [](void *) { _sprintfieee(guard_out, "%s", kBad); }, true },
+        { "_sprintf_ansi", [](void *) { _sprintf_ansi(guard_out, "%s", kBad); }, false },
+        { "sprintf", [](void *) { sprintf(guard_out, "%s", kBad); }, false },
+        { "_vprintfieee", [](void *) { ViaV(_vprintfieee, kBad); }, true },
+        { "vprintf", [](void *) { ViaV(vprintf, kBad); }, false },
+        { "_vfprintfieee", [](void *) { ViaVf(_vfprintfieee, kBad); }, true },
+        { "vfprintf", [](void *) { ViaVf(vfprintf, kBad); }, false },
+        { "_vsprintfieee", [](void *) { ViaVs(_vsprintfieee, kBad); }, false },
+        { "vsprintf", [](void *) { ViaVs(vsprintf, kBad); }, false },
+    };
+    for (unsigned i = 0; i < sizeof kEntries / sizeof kEntries[0]; ++i) {
+        CASE(kEntries[i].name, i);
+        vxh::Child c;
+        vxh::RunChild(&c, kEntries[i].call);
+        EXPECT_EQ(c.signal, 11);
+        EXPECT_TRUE(strstr(c.err, "Access violation exception") != nullptr);
+        const char *at = strstr(c.err, "Return address into the program: ");
+        EXPECT_TRUE(at != nullptr);
+        if (!at) continue;
+        EXPECT_EQ(strncmp(at + 33, "????????", 8) != 0, kEntries[i].guarded);
+    }
 }

@@ -433,12 +433,12 @@ def float_reason(flags, prec, extended, conv, negative, mag):
     return None
 
 
-def classify(fmt, key, vx, sy, vx_ret, ieee):
+def classify(fmt, key, vx, sy, vx_ret, sy_ret, ieee):
     """(reason or None when the lines agree, error text or None)."""
     m = DIRECTIVE.match(fmt)
     if not m:
         if fmt == "a%%b":
-            return None, None if vx == sy else "differs"
+            return None, None if vx == sy and vx_ret == sy_ret else "differs"
         return None, "unparsed format"
     flags, width, prec, size, conv = m.groups()
     width = int(width) if width else 0
@@ -485,7 +485,7 @@ def classify(fmt, key, vx, sy, vx_ret, ieee):
             return None, "expected %d spaces and -1" % width
         return ("null-string" if vx != sy else None), None
     if conv in "cs%":
-        return None, (None if vx == sy else "unexplained difference")
+        return None, (None if vx == sy and vx_ret == sy_ret else "unexplained difference")
     # Any other letter is no conversion.
     if vx != conv or vx_ret != 1:
         return None, "expected the letter alone"
@@ -511,7 +511,7 @@ def main():
             failures.append("%d: lines do not pair: %r / %r" % (no, a[:80], b[:80]))
             continue
         fmt, key, vx, vx_ret = ma.group(1), ma.group(2), ma.group(3), int(ma.group(4))
-        sy = mb.group(3)
+        sy, sy_ret = mb.group(3), int(mb.group(4))
         if key.startswith("w:"):
             # Width and precision came from the arguments: the directive
             # they make ('-' for a negative width, none for a negative
@@ -522,7 +522,7 @@ def main():
                                                   "." + str(p) if p >= 0 else ""))
         ieee = key.startswith("d:") and decode_value(key)[1] in ("inf", "nan")
         try:
-            reason, error = classify(fmt, key, vx, sy, vx_ret, ieee)
+            reason, error = classify(fmt, key, vx, sy, vx_ret, sy_ret, ieee)
         except Exception as e:  # a model fault is a failure, not a crash
             reason, error = None, "classifier: %r" % e
         if error:
