@@ -222,6 +222,10 @@ void rewind(FILE *f) {
         f->mem_block = r->first;
         f->mem_offset = 0;
     } else {
+        // rewind is how a stream recovers from its error indicator: bytes
+        // waiting from before a refusal still go out instead of being
+        // dropped by a flush that refuses (and errno stays as it was).
+        f->state &= ~ST_ERROR;
         if (f->buf_mode != _IONBF && _Flush(f)) {
             f->cur = f->buf_base;
             f->count = 0;

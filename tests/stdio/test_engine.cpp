@@ -257,7 +257,14 @@ TEST(read_write_alternation) {
     errno = 0;
     EXPECT_EQ(fgetc(f), -1);
     EXPECT_EQ(errno, 28);
-    clearerr(f);
+    // rewind recovers from the error indicator without reporting a failure
+    // and without dropping the byte written before the refusal.
+    errno = 0;
+    rewind(f);
+    EXPECT_EQ(errno, 0);
+    EXPECT_FALSE(ferror(f));
+    EXPECT_EQ(fgetc(f), 'h');
+    EXPECT_EQ(fgetc(f), 'E');
     EXPECT_EQ(fseek(f, 0, SEEK_CUR), 0);
     // Read to the end, then writing is allowed without positioning.
     char buf[8];
