@@ -221,6 +221,9 @@ void _LibTerm() {
     if (_lib_ready != 1) return;
     if (_TestAndSetBit(&g->flags, 30)) return;
     if (g->flags & GF_NOCLEANUP) return;
+    // _fcloseall stops at the first stream that fails to close; flushing
+    // every stream first keeps the older streams' buffered output.
+    _flushall();
     _fcloseall();
     fflush(stdout);
     fflush(stderr);

@@ -1,0 +1,5 @@
+#!/bin/sh
+prog=$1; work=$2
+cd "$work" && "$prog" || { echo "exit code $?"; exit 1; }
+printf 'kept\r\n' | cmp -s - "$work/older.txt" || { echo "older.txt: $(od -c "$work/older.txt" 2>&1)"; exit 1; }
+exit 0
