@@ -7,6 +7,7 @@ int main(void) {
     FILE *broken = fopen("broken.txt", "w");
     if (!older || !broken) return 1;
     fputs("kept\n", older);            /* stays in the buffer */
-    if (fgetc(broken) != EOF || !ferror(broken)) return 2;   /* error indicator set */
+    fputs("lost\n", broken);           /* waiting bytes: its close must flush */
+    if (fgetc(broken) != EOF || !ferror(broken)) return 2;   /* read after write: in error */
     return 0;
 }
