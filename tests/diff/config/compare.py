@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""Compares the configuration reader built against this library (first
+file) with its output built against the system C library (second file).
+
+Intended difference:
+  text-mode-write -- a text stream writes each LF as CR LF, so a file
+                     position taken with ftell while writing, and the file's
+                     size in bytes, are larger by the number of lines written
+                     before that point.  The settings read back agree.
+Any other difference fails."""
+import re
+import sys
+
+RULES = [
+    # (pattern, the group holding the position, how many lines come before it)
+    (re.compile(r"^wrote (\d+) setting\(s\), position (\d+)$"), 2, lambda m: int(m.group(1))),
+    (re.compile(r"^patched line (\d+) at (\d+)$"), 2, lambda m: int(m.group(1)) - 1),
+    (re.compile(r"^app\.out: (\d+) line\(s\), (\d+) bytes$"), 2, lambda m: int(m.group(1))),
+]
+
+
+def explain(vx, sy):
+    for pattern, group, lines_before in RULES:
+        a, b = pattern.match(vx), pattern.match(sy)
+        if not a or not b:
+            continue
+        same = all(a.group(i) == b.group(i) for i in range(1, pattern.groups + 1) if i != group)
+        if same and int(a.group(group)) == int(b.group(group)) + lines_before(b):
+            return "text-mode-write"
+    return None
+
+
+def main():
+    vx_lines = open(sys.argv[1], encoding="latin-1").read().split("\n")
+    sy_lines = open(sys.argv[2], encoding="latin-1").read().split("\n")
+    failures, explained = [], 0
+    if len(vx_lines) != len(sy_lines):
+        failures.append("line counts differ: %d and %d" % (len(vx_lines), len(sy_lines)))
+    for no, (vx, sy) in enumerate(zip(vx_lines, sy_lines), 1):
+        if vx == sy:
+            continue
+        if explain(vx, sy):
+            explained += 1
+        else:
+            failures.append("%d: vxrt [%s] system [%s]" % (no, vx, sy))
+    if explained:
+        print("%5d differ: text-mode-write -- LF written as CR LF moves positions and sizes" % explained)
+    for f in failures:
+        print("FAIL " + f)
+    if failures:
+        print("0 passed, 1 failed")
+        return 1
+    print("1 passed, 0 failed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
