@@ -187,8 +187,19 @@ int main(void) {
     }
     f = fopen("app.out", "r");
     if (f) {
-        int n = 0;
-        while (fgets(value, sizeof value, f)) printf("  %2d %s", ++n, value);
+        int n = 0, c;
+        long mark = -1;
+        while (fgets(value, sizeof value, f)) {
+            printf("  %2d %s", ++n, value);
+            if (n == 3) mark = ftell(f);
+        }
+        /* Back to a position ftell gave while reading, in text mode; then a
+           character pushed back over the start of a line. */
+        if (mark >= 0 && fseek(f, mark, SEEK_SET) == 0 && fgets(value, sizeof value, f))
+            printf("  back to line 4: %s", value);
+        c = fgetc(f);
+        ungetc(c, f);
+        if (fgets(value, sizeof value, f)) printf("  after ungetc of '%c': %s", c, value);
         fclose(f);
     }
     f = fopen("app.out", "rb");
