@@ -6,7 +6,8 @@
      - records appended in mode "ab" land at the end whatever the position;
      - fgetpos/fsetpos return to a remembered record;
      - a trailing partial record: fread returns the whole records only and
-       sets the end-of-file indicator.
+       sets the end-of-file indicator;
+     - a summary written to a tmpfile with fprintf and read back with fscanf.
    The records hold bytes 0x0A, 0x0D and 0x1A that a binary stream must keep. */
 #include <stdio.h>
 #include <stdlib.h>
@@ -137,6 +138,23 @@ int main(void) {
     while ((i = (long)fread(name, 1, 7, f)) > 0) sum = (sum + checksum(name, (size_t)i)) & 0xFFFFFFFFUL;
     printf("7-byte reads checksum %08lx\n", sum);
     fclose(f);
+    /* A report through a temporary file: fprintf out, rewind, fscanf back. */
+    f = tmpfile();
+    if (f) {
+        long n = 0, got_id;
+        char got_name[20];
+        double got;
+        for (i = 0; i < count; ++i)
+            fprintf(f, "%ld %s %.2f\n", all[i].id, all[i].name, all[i].balance / 100);
+        rewind(f);
+        amount = 0;
+        while (fscanf(f, "%ld %19s %lf", &got_id, got_name, &got) == 3) {
+            ++n;
+            amount += got;
+        }
+        printf("tmpfile: %ld line(s) back, total %.2f, eof %d\n", n, amount, feof(f) != 0);
+        fclose(f);
+    }
     printf("remove %d\n", remove("accounts.dat"));
     printf("size after remove %ld\n", file_size("accounts.dat"));
     return 0;
