@@ -12,6 +12,14 @@ Intended differences, each checked against the block's own fields:
   before-epoch   -- localtime gives no result for a time before 1970 after
                     the zone is applied (time 0 is 1969 in New York).
   year-range     -- mktime gives -1 for a year outside 1970-2037.
+  dst-start-hour -- the library keeps its built-in rule (TZ's POSIX rule
+                    part is not a form it reads), which starts daylight time at
+                    01:00 standard time, so 01:00-01:59 on the first Sunday
+                    of April is already 02:00-02:59 daylight time (status 1);
+                    the system starts it at 02:00.  The whole block is taken
+                    as explained when the UTC lines agree, the two local
+                    readings are exactly that hour apart and mktime gives
+                    the time back.
   isdst-ignored  -- mktime keeps a daylight-time reading of a summer time
                     when the caller says tm_isdst 0; the caller's 0 counts
                     only in the repeated hour at the end of daylight time.
@@ -91,6 +99,13 @@ def explain_block(vxb, syb, counts, failures):
         if vxb[:at] == syb[:at] and at == len(vxb) - 1 and sloc and sloc[0] < 1970:
             counts["before-epoch"] = counts.get("before-epoch", 0) + 1
             return
+    loc, sloc = fields_of(vxb, "local"), fields_of(syb, "local")
+    if head.startswith("t ") and loc and sloc and loc[1] == sloc[1] == 4 and loc[6] == sloc[6] == 0 and \
+            loc[2] == sloc[2] <= 7 and sloc[3] == 1 and loc[3] == 2 and loc[4:6] == sloc[4:6] and \
+            loc[-1] == 1 and sloc[-1] == 0 and vxb[:3] == syb[:3] and vxb[-1] == syb[-1] and \
+            vxb[-1].endswith("(same)"):
+        counts["dst-start-hour"] = counts.get("dst-start-hour", 0) + 1
+        return
     m = MK.match(head)
     if m and vxb[1:] == ["  mktime -1"] and len(syb) > 1:
         norm = fields_of(syb, "norm")
