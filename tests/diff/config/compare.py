@@ -7,6 +7,10 @@ Intended difference:
                      position taken with ftell while writing, and the file's
                      size in bytes, are larger by the number of lines written
                      before that point.  The settings read back agree.
+  text-relative-seek -- on a text stream fseek with a nonzero offset from
+                     the end (or from the current position) is refused
+                     (errno 22): only positions from ftell, or 0 from the
+                     end, are meaningful once line ends are translated.
 Any other difference fails."""
 import re
 import sys
@@ -20,6 +24,8 @@ RULES = [
 
 
 def explain(vx, sy):
+    if vx == "  text fseek -15 from the end: refused" and sy.startswith("  text fseek -15 from the end: "):
+        return "text-relative-seek"
     for pattern, group, lines_before in RULES:
         a, b = pattern.match(vx), pattern.match(sy)
         if not a or not b:
@@ -33,18 +39,19 @@ def explain(vx, sy):
 def main():
     vx_lines = open(sys.argv[1], encoding="latin-1").read().split("\n")
     sy_lines = open(sys.argv[2], encoding="latin-1").read().split("\n")
-    failures, explained = [], 0
+    failures, counts = [], {}
     if len(vx_lines) != len(sy_lines):
         failures.append("line counts differ: %d and %d" % (len(vx_lines), len(sy_lines)))
     for no, (vx, sy) in enumerate(zip(vx_lines, sy_lines), 1):
         if vx == sy:
             continue
-        if explain(vx, sy):
-            explained += 1
+        reason = explain(vx, sy)
+        if reason:
+            counts[reason] = counts.get(reason, 0) + 1
         else:
             failures.append("%d: vxrt [%s] system [%s]" % (no, vx, sy))
-    if explained:
-        print("%5d differ: text-mode-write -- LF written as CR LF moves positions and sizes" % explained)
+    for reason, n in sorted(counts.items()):
+        print("%5d differ: %s" % (n, reason))
     for f in failures:
         print("FAIL " + f)
     if failures:

@@ -9,8 +9,9 @@
       back with getenv; then a few are changed, emptied and hidden.
    4. The settings are written to app.out, one value is patched in place
       (fopen "r+", fseek to the offset ftell gave while writing), and the
-      file is read back and listed.  Its size in bytes comes from a binary
-      stream. */
+      file is read back and listed, with a return to a position ftell gave,
+      an ungetc, and a tail-style fseek back from the end.  Its size in bytes
+      comes from a binary stream. */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -200,6 +201,12 @@ int main(void) {
         c = fgetc(f);
         ungetc(c, f);
         if (fgets(value, sizeof value, f)) printf("  after ungetc of '%c': %s", c, value);
+        /* The last line, found the way a tail utility does it. */
+        if (fseek(f, -15L, SEEK_END) == 0 && fgets(value, sizeof value, f))
+            printf("  text fseek -15 from the end: %s", value);
+        else
+            printf("  text fseek -15 from the end: refused\n");
+        clearerr(f);
         fclose(f);
     }
     f = fopen("app.out", "rb");
