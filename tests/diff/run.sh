@@ -3,8 +3,9 @@
 #   run.sh [-d folder] vxrt-program system-program [comparer]
 # With -d, each side runs in its own fresh copy of folder/files (when there
 # is one) as working directory, with standard input from folder/stdin, the
-# arguments of folder/args and the NAME=VALUE lines of folder/env added to
-# the environment (each when present); otherwise standard input is empty.
+# arguments of folder/args and the NAME=VALUE lines of folder/env (values
+# without blanks; # starts a comment line) added to the environment (each
+# when present); otherwise standard input is empty.
 # vxrt's standard output is a text stream (LF written as CR LF): line ends
 # are made LF before comparing.
 dir=
