@@ -50,8 +50,10 @@ static void replace_all(char *line, size_t size) {
     }
     if (used + strlen(p) >= sizeof out) return;
     strcpy(out + used, p);
-    strncpy(line, out, size - 1);
-    line[size - 1] = 0;
+    used = strlen(out);
+    if (used >= size) used = size - 1;     /* the line buffer's length bounds the result */
+    memcpy(line, out, used);
+    line[used] = 0;
 }
 
 int main(int argc, char **argv) {
