@@ -12,14 +12,15 @@ two-roundings: %f first rounds to 16 significant digits, so 59.985, stored
 as 59.98499999999999943, gives 59.99).  A report line may differ only in
 cells whose audit lines explain it: putting the system's texts in place of
 vxrt's must give the system's line.  Anything else fails."""
-import importlib.util
 import os
 import sys
+import types
 
-here = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("printf_model", os.path.join(here, "..", "printf", "compare.py"))
-model = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(model)
+# The printf table's comparison, loaded as a module.
+model = types.ModuleType("printf_model")
+_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "printf", "compare.py")
+with open(_path) as _f:
+    exec(compile(_f.read(), _path, "exec"), model.__dict__)
 
 
 def split(lines):
