@@ -11,6 +11,9 @@ Intended difference:
                      the end (or from the current position) is refused
                      (errno 22): only positions from ftell, or 0 from the
                      end, are meaningful once line ends are translated.
+  rename-existing -- rename onto an existing file is refused (errno 24)
+                     rather than replacing it; the program then removes the
+                     old file and renames again, which must succeed.
 Any other difference fails."""
 import re
 import sys
@@ -24,6 +27,8 @@ RULES = [
 
 
 def explain(vx, sy):
+    if vx == "rename over the old file: refused" and sy == "rename over the old file: done":
+        return "rename-existing"
     if vx == "  text fseek -15 from the end: refused" and sy.startswith("  text fseek -15 from the end: "):
         return "text-relative-seek"
     for pattern, group, lines_before in RULES:
@@ -40,6 +45,11 @@ def main():
     vx_lines = open(sys.argv[1], encoding="latin-1").read().split("\n")
     sy_lines = open(sys.argv[2], encoding="latin-1").read().split("\n")
     failures, counts = [], {}
+    # The retry after a refused rename is vxrt's alone; it must have worked.
+    if "rename over the old file: refused" in vx_lines:
+        at = vx_lines.index("rename over the old file: refused") + 1
+        if at < len(vx_lines) and vx_lines[at] == "remove then rename: 0 0":
+            del vx_lines[at]
     if len(vx_lines) != len(sy_lines):
         failures.append("line counts differ: %d and %d" % (len(vx_lines), len(sy_lines)))
     for no, (vx, sy) in enumerate(zip(vx_lines, sy_lines), 1):

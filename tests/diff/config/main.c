@@ -11,7 +11,9 @@
       (fopen "r+", fseek to the offset ftell gave while writing), and the
       file is read back and listed, with a return to a position ftell gave,
       an ungetc, and a tail-style fseek back from the end.  Its size in bytes
-      comes from a binary stream. */
+      comes from a binary stream.
+   5. A new file is renamed over it (removing the old one first where the
+      rename is refused). */
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -215,6 +217,23 @@ int main(void) {
         printf("app.out: %d line(s), %ld bytes\n", nset, ftell(f));
         fclose(f);
     }
+    /* Replace the file the usual way: write a new one, rename it over the old. */
+    f = fopen("app.new", "w");
+    if (f) {
+        fputs("replaced=1\n", f);
+        fclose(f);
+        if (rename("app.new", "app.out") == 0) {
+            printf("rename over the old file: done\n");
+        } else {
+            printf("rename over the old file: refused\n");
+            int removed = remove("app.out");
+            printf("remove then rename: %d %d\n", removed, rename("app.new", "app.out"));
+        }
+        f = fopen("app.out", "r");
+        if (f && fgets(value, sizeof value, f)) printf("app.out now: %s", value);
+        if (f) fclose(f);
+    }
+    remove("app.new");
     remove("app.out");
     for (i = 0; i < nset; ++i) (void)set[i].env;   /* the putenv strings stay in the environment */
     return 0;
