@@ -225,8 +225,9 @@ int main(void) {
         if (rename("app.new", "app.out") == 0) {
             printf("rename over the old file: done\n");
         } else {
+            int removed;
             printf("rename over the old file: refused\n");
-            int removed = remove("app.out");
+            removed = remove("app.out");
             printf("remove then rename: %d %d\n", removed, rename("app.new", "app.out"));
         }
         f = fopen("app.out", "r");
