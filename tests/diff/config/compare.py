@@ -17,6 +17,9 @@ Intended difference:
 Any other difference fails."""
 import re
 import sys
+import os
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from verdict import read_lines, compare_lines, verdict  # noqa: E402
 
 RULES = [
     # (pattern, the group holding the position, how many lines come before it)
@@ -42,34 +45,16 @@ def explain(vx, sy):
 
 
 def main():
-    vx_lines = open(sys.argv[1], encoding="latin-1").read().split("\n")
-    sy_lines = open(sys.argv[2], encoding="latin-1").read().split("\n")
+    vx_lines = read_lines(sys.argv[1])
+    sy_lines = read_lines(sys.argv[2])
     failures, counts = [], {}
     # The retry after a refused rename is vxrt's alone; it must have worked.
     if "rename over the old file: refused" in vx_lines:
         at = vx_lines.index("rename over the old file: refused") + 1
         if at < len(vx_lines) and vx_lines[at] == "remove then rename: 0 0":
             del vx_lines[at]
-    if len(vx_lines) != len(sy_lines):
-        failures.append("line counts differ: %d and %d" % (len(vx_lines), len(sy_lines)))
-    for no, (vx, sy) in enumerate(zip(vx_lines, sy_lines), 1):
-        if vx == sy:
-            continue
-        reason = explain(vx, sy)
-        if reason:
-            counts[reason] = counts.get(reason, 0) + 1
-        else:
-            failures.append("%d: vxrt [%s] system [%s]" % (no, vx, sy))
-    for reason, n in sorted(counts.items()):
-        print("%5d differ: %s" % (n, reason))
-    for f in failures:
-        print("FAIL " + f)
-    if failures:
-        print("0 passed, 1 failed")
-        return 1
-    print("1 passed, 0 failed")
-    return 0
-
+    compare_lines(vx_lines, sy_lines, explain, counts, failures)
+    return verdict(counts, failures)
 
 if __name__ == "__main__":
     sys.exit(main())

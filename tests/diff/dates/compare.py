@@ -26,6 +26,9 @@ Intended differences, each checked against the block's own fields:
 Any other difference fails."""
 import re
 import sys
+import os
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from verdict import read_lines, verdict  # noqa: E402
 
 FIELDS = re.compile(r"^  (\w+) +(\d{4})-(\d\d)-(\d\d) (\d\d):(\d\d):(\d\d) wday (\d) yday +(\d+) isdst (-?\d)$")
 STRF = re.compile(r'^  strftime (.*?) +(\d+) "(.*)"$')
@@ -137,8 +140,8 @@ def explain_block(vxb, syb, counts, failures):
 
 
 def main():
-    vx = blocks(open(sys.argv[1], encoding="latin-1").read().split("\n"))
-    sy = blocks(open(sys.argv[2], encoding="latin-1").read().split("\n"))
+    vx = blocks(read_lines(sys.argv[1]))
+    sy = blocks(read_lines(sys.argv[2]))
     failures, counts = [], {}
     if len(vx) != len(sy):
         failures.append("block counts differ: %d and %d" % (len(vx), len(sy)))
@@ -149,16 +152,7 @@ def main():
         else:
             explain_block(a, b, counts, failures)
     print("%d blocks agree" % same)
-    for reason, n in sorted(counts.items()):
-        print("%5d differ: %s" % (n, reason))
-    for f in failures:
-        print("FAIL " + f)
-    if failures:
-        print("0 passed, 1 failed")
-        return 1
-    print("1 passed, 0 failed")
-    return 0
-
+    return verdict(counts, failures)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -15,6 +15,8 @@ vxrt's must give the system's line.  Anything else fails."""
 import os
 import sys
 import types
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from verdict import read_lines, verdict  # noqa: E402
 
 # The printf table's comparison, loaded as a module.
 model = types.ModuleType("printf_model")
@@ -42,8 +44,8 @@ def split(lines):
 
 
 def main():
-    vx_lines = open(sys.argv[1], encoding="latin-1").read().split("\n")
-    sy_lines = open(sys.argv[2], encoding="latin-1").read().split("\n")
+    vx_lines = read_lines(sys.argv[1])
+    sy_lines = read_lines(sys.argv[2])
     vx_report, vx_audit = split(vx_lines)
     sy_report, sy_audit = split(sy_lines)
     failures, counts = [], {}
@@ -81,16 +83,7 @@ def main():
         if fixed != sy:
             failures.append("line %d: vxrt [%s] system [%s]" % (no, vx, sy))
     print("%d cells agree" % agree)
-    for reason, n in sorted(counts.items()):
-        print("%5d cells differ: %s -- %s" % (n, reason, model.DIVERGENCES[reason]))
-    for f in failures:
-        print("FAIL " + f)
-    if failures:
-        print("0 passed, 1 failed")
-        return 1
-    print("1 passed, 0 failed")
-    return 0
-
+    return verdict(counts, failures, model.DIVERGENCES, "cells differ")
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -12,6 +12,9 @@ Intended differences:
                 the system library reports ENOENT.
 Any other difference fails."""
 import sys
+import os
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from verdict import read_lines, compare_lines, verdict  # noqa: E402
 
 REASONS = {
     "text-mode": "CR LF read as LF through a text stream",
@@ -43,29 +46,9 @@ def explain(vx, sy):
 
 
 def main():
-    vx_lines = open(sys.argv[1], encoding="latin-1").read().split("\n")
-    sy_lines = open(sys.argv[2], encoding="latin-1").read().split("\n")
     failures, counts = [], {}
-    if len(vx_lines) != len(sy_lines):
-        failures.append("line counts differ: %d and %d" % (len(vx_lines), len(sy_lines)))
-    for no, (vx, sy) in enumerate(zip(vx_lines, sy_lines), 1):
-        if vx == sy:
-            continue
-        reason = explain(vx, sy)
-        if reason:
-            counts[reason] = counts.get(reason, 0) + 1
-        else:
-            failures.append("%d: vxrt [%s] system [%s]" % (no, vx, sy))
-    for reason, n in sorted(counts.items()):
-        print("%5d differ: %s -- %s" % (n, reason, REASONS[reason]))
-    for f in failures:
-        print("FAIL " + f)
-    if failures:
-        print("0 passed, 1 failed")
-        return 1
-    print("1 passed, 0 failed")
-    return 0
-
+    compare_lines(read_lines(sys.argv[1]), read_lines(sys.argv[2]), explain, counts, failures)
+    return verdict(counts, failures, REASONS)
 
 if __name__ == "__main__":
     sys.exit(main())
