@@ -3,7 +3,9 @@
 # with the system compiler and C library (gcc -m32 -O2), and runs them side by
 # side.  A program may name its phases in a line "BENCH_PHASES: a b c"; each
 # phase is a run with the phase as the argument.  Both builds must end with
-# the same exit status (the programs' checksum).
+# the same exit status (the programs' checksum).  C++ sources (SRC/*.cpp) are
+# built with BUILD/bin/vxc++ and with the system g++ and its C++ library.  A
+# line "BENCH_SYSTEM_LIBS: -lm" names libraries the system build links.
 #
 # Per phase: instructions executed (valgrind --tool=callgrind), the median
 # wall-clock time of BENCH_RUNS runs of each build, alternating, and the peak
@@ -16,6 +18,7 @@ BUILD=$(cd "${1:?usage: run.sh BUILD SRC}" && pwd)
 SRC=$(cd "${2:?usage: run.sh BUILD SRC}" && pwd)
 RUNS=${BENCH_RUNS:-5}
 CC=${CC:-gcc}
+CXX=${CXX:-g++}
 OUT=$BUILD/bench
 mkdir -p "$OUT" || exit 1
 
@@ -56,14 +59,18 @@ status=0
 printf 'vxrt: %s   glibc: %s -m32 -O2 %s   runs: %s\n' "$BUILD/bin/vxcc -O2" "$CC" "$GLIBC_LINK" "$RUNS"
 printf '%-14s %14s %14s %6s %9s %9s %6s %9s %9s %6s\n' benchmark "Ir vxrt" "Ir glibc" ratio \
     "ms vxrt" "ms glibc" ratio "KB vxrt" "KB glibc" ratio
-for src in "$SRC"/*.c; do
+for src in "$SRC"/*.c "$SRC"/*.cpp; do
     [ -f "$src" ] || continue
-    name=$(basename "$src" .c)
+    case $src in
+        *.cpp) name=$(basename "$src" .cpp); vxdrv=$BUILD/bin/vxc++; sysdrv=$CXX ;;
+        *)     name=$(basename "$src" .c);   vxdrv=$BUILD/bin/vxcc;  sysdrv=$CC ;;
+    esac
     [ -n "${BENCH_ONLY:-}" ] && [ "$BENCH_ONLY" != "$name" ] && continue
     vx=$OUT/$name.vxrt
     gl=$OUT/$name.glibc
-    "$BUILD/bin/vxcc" -O2 -o "$vx" "$src" || { status=1; continue; }
-    $CC -m32 -O2 $GLIBC_LINK -o "$gl" "$src" || { status=1; continue; }
+    syslibs=$(sed -n 's/.*BENCH_SYSTEM_LIBS: *\([-a-zA-Z0-9_ ]*\).*/\1/p' "$src" | head -n 1)
+    "$vxdrv" -O2 -o "$vx" "$src" || { status=1; continue; }
+    $sysdrv -m32 -O2 $GLIBC_LINK -o "$gl" "$src" $syslibs || { status=1; continue; }
     phases=$(sed -n 's/.*BENCH_PHASES: *\([a-z0-9_ ]*\).*/\1/p' "$src" | head -n 1)
     [ -n "$phases" ] || phases=-
     for ph in $phases; do
