@@ -279,7 +279,7 @@ extern "C" int __dofmto(int mode, void *target, const char *format, va_list args
             ++q;
         } else {
             unsigned w = 0;
-            while (_ctype[(unsigned char)*q] & CT_DIGIT) w = w * 10 + (unsigned)(*q++ - '0');
+            while (_ParseHas(_ctype, (unsigned char)*q, CT_DIGIT)) w = w * 10 + (unsigned)(*q++ - '0');
             width = (int)w;
         }
         int precision = -1;
@@ -290,7 +290,7 @@ extern "C" int __dofmto(int mode, void *target, const char *format, va_list args
                 ++q;
             } else {
                 unsigned v = 0;
-                while (_ctype[(unsigned char)*q] & CT_DIGIT) v = v * 10 + (unsigned)(*q++ - '0');
+                while (_ParseHas(_ctype, (unsigned char)*q, CT_DIGIT)) v = v * 10 + (unsigned)(*q++ - '0');
                 precision = (int)v;
             }
             if (precision < 0) precision = -1;

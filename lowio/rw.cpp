@@ -31,6 +31,7 @@ int _RawRead(int h, void *buf, unsigned count) {
 int _RawWrite(int h, const void *buf, unsigned count) {
     unsigned long done;
     APIRET rc = HostWrite((HFILE)h, buf, count, &done);
+    if (rc == HOSTERR_DISK_FULL) { _SetWriteError(rc); return -1; }
     if (rc) return _MapHandleError(rc, -1);
     if (done < count) { errno = ENOSPC; return -1; }
     return (int)done;
@@ -192,7 +193,7 @@ extern "C" int _chsize(int h, long size) {
     case 0: break;
     case HOSTERR_LOCK_VIOLATION: errno = EACCES; return -1;
     case HOSTERR_ACCESS_DENIED: case HOSTERR_INVALID_HANDLE: errno = EBADF; return -1;
-    case HOSTERR_DISK_FULL: errno = ENOSPC; return -1;
+    case HOSTERR_DISK_FULL: _SetWriteError(rc); return -1;
     default: _SetHostError(rc); return -1;
     }
     if (size <= old) return 0;

@@ -70,7 +70,7 @@ bool Put(FILE *f, const void *p, unsigned n, unsigned long *got) {
     APIRET rc = HostWrite(f->handle, p, n, got);
     if (rc == 0 && *got == n) return true;
     f->state |= ST_ERROR;
-    if (rc) _SetHostError(rc);
+    if (rc) _SetWriteError(rc);
     else { _doserrno = 29; errno = 60; }
     return false;
 }

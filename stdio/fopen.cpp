@@ -12,7 +12,8 @@
 
 namespace {
 
-bool Blank(char c) { return isspace((unsigned char)c) != 0; }
+// The NUL is never a blank, whatever the character table says.
+bool Blank(char c) { return c && isspace((unsigned char)c) != 0; }
 const char *SkipBlanks(const char *p) { while (*p && Blank(*p)) ++p; return p; }
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? (char)(c + 32) : c; }
 

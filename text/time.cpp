@@ -117,7 +117,8 @@ long long MakeTime(struct tm *tm) {
         break;
     default: return -1;
     }
-    return result >= 0 ? result : -1;
+    // The daylight shift moved the value: check the range it ends in.
+    return result >= 0 && result <= 0x7FFFFFFF ? result : -1;
 }
 
 // The host's local date and time as calendar time; the host's offset tells

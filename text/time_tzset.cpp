@@ -11,7 +11,7 @@
 
 namespace {
 
-bool IsDigit(unsigned char c) { return _ctype[c] & CT_DIGIT; }
+bool IsDigit(unsigned char c) { return _ParseHas(_ctype, c, CT_DIGIT); }
 
 // [sign] digits; *present tells whether there were digits.  Saturates rather
 // than overflowing.
@@ -48,7 +48,7 @@ void Rule(const char *p, _TzRecord *z) {
     for (int i = 0; i < 9; ++i) {
         if (*p != ',') return;
         ++p;
-        while (_ctype[(unsigned char)*p] & CT_SPACE) ++p;
+        while (_ParseHas(_ctype, (unsigned char)*p, CT_SPACE)) ++p;
         v[i] = Number(&p, &present[i]);
     }
     if (*p) return;
