@@ -10,7 +10,7 @@ fail() { echo "$*"; exit 1; }
 printf 'mb_cur_max 1\n\ndecimal_point ";"\n' >"$work/ok.loc"
 python3 "$localec" "$work/ok.loc" "$work/ORVCTP.CLD" || fail "a sound source was refused"
 (cd "$work" && DPATH= "$prog" >"$work/out") || fail "the program failed"
-[ "$(cat "$work/out")" = "; 3;25 4" ] || fail "unexpected output: $(cat "$work/out")"
+[ "$(tr -d "\r" <"$work/out")" = "; 3;25 4" ] || fail "unexpected output: $(cat "$work/out")"
 
 i=0
 for bad in 'decimal_point ""' 'ctype 0x00 space' 'ctype 0x00-0x08 cntrl digit' 'ctype 0 xdigit' \
