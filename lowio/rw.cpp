@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <stdlib.h>
 #include <io.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 
@@ -215,3 +216,11 @@ extern "C" int _chsize(int h, long size) {
     if (_lseek(h, (long)pos, 0) == -1) return -1;
     return result;
 }
+
+VX_LEGACY_ALIAS(read, _read);
+VX_LEGACY_ALIAS(write, _write);
+VX_LEGACY_ALIAS(lseek, _lseek);
+VX_LEGACY_ALIAS(tell, _tell);
+VX_LEGACY_ALIAS(eof, __eof);
+VX_LEGACY_ALIAS(filelength, _filelength);
+VX_LEGACY_ALIAS(chsize, _chsize);

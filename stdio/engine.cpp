@@ -6,6 +6,7 @@
 #include "startup/errors.h"
 #include "host/host.h"
 #include <string.h>
+#include "startup/legacy_alias.h"
 
 #undef getc
 #undef putc
@@ -615,3 +616,6 @@ void clearerr(FILE *f) {
 }
 
 } // extern "C"
+
+VX_LEGACY_ALIAS(fgetchar, _fgetchar);
+VX_LEGACY_ALIAS(fputchar, _fputchar);

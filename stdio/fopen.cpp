@@ -9,6 +9,7 @@
 #include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 
@@ -598,3 +599,5 @@ extern "C" FILE *_fdopen(int h, const char *mode) {
     if (_Fmprs(mode, &m)) return nullptr;
     return _Verify_Handle(h, &m);
 }
+
+VX_LEGACY_ALIAS(fdopen, _fdopen);

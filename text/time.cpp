@@ -8,6 +8,7 @@
 #include "startup/startup.h"
 #include "text/locale.h"
 #include "text/timeconv.h"
+#include "startup/legacy_alias.h"
 
 // struct tm: nine 32-bit fields in ISO C order; time_t is signed 32-bit.
 static_assert(sizeof(struct tm) == 36, "struct tm size");
@@ -334,3 +335,7 @@ char *_strtime(char *buf) {
 }
 
 } // extern "C"
+
+VX_LEGACY_ALIAS(strdate, _strdate);
+VX_LEGACY_ALIAS(strtime, _strtime);
+VX_LEGACY_ALIAS(ftime, _ftime);

@@ -8,6 +8,7 @@
 #include <time.h>
 #include "text/ctype_table.h"
 #include "text/locale.h"
+#include "startup/legacy_alias.h"
 
 namespace {
 
@@ -101,3 +102,5 @@ extern "C" void _tzset(void) {
     }
     _TzPublish();
 }
+
+VX_LEGACY_ALIAS(tzset, _tzset);
