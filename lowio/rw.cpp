@@ -99,7 +99,7 @@ int _write(int h, const void *buffer, unsigned count) {
         else if (rc) return _MapHandleError(rc, -1);
     }
     if (count == 0xFFFFFFFFu) count = 0xFFFFFFFEu;
-    if (!(flags & HF_TEXT)) return _RawWrite(h, buffer, count);
+    if (!(flags & HF_TEXT) || HostTextWritesLF()) return _RawWrite(h, buffer, count);
 
     void *mem;
     APIRET rc = HostAllocMem(&mem, 4096, HOST_PAG_DEFAULT);

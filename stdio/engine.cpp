@@ -283,7 +283,7 @@ unsigned _WriteOut(FILE *f, const unsigned char *data, unsigned n) {
         if (rc) { HostFailed(f, rc); return 0; }
         f->file_pos = pos;
     }
-    if (!f->text) {
+    if (!f->text || HostTextWritesLF()) {
         Put(f, data, n, &got);
         return (unsigned)got;
     }

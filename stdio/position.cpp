@@ -38,7 +38,7 @@ long _StreamTell(FILE *f) {
             p -= (long)_UnreadRaw(f);
         } else if (f->last_op == OP_WRITE) {
             p += (long)f->count;
-            if (f->text) p += (long)CountLF(f->buf_base, f->count);
+            if (f->text && !HostTextWritesLF()) p += (long)CountLF(f->buf_base, f->count);
             return p;
         }
     }
