@@ -691,6 +691,7 @@ char *ClassText(char *&s) {
 const char *const kSpecialPrefixes[10] = {
     "__vtt", "__vbase", "__vbpcf", "__sinit", "__sterm", "__temp", "__copy", "__base", "__vbp", "__vft"
 };
+const unsigned char kSpecialLengths[10] = {5, 7, 7, 7, 7, 6, 6, 6, 5, 5};
 
 } // namespace
 
@@ -699,11 +700,12 @@ const char *const kSpecialPrefixes[10] = {
 char *_DemangleSpecial(char *&p) {
     Step step;
     if (!step.ok) return nullptr;
+    if (p[0] != '_' || p[1] != '_') return nullptr;
     int which = -1;
     for (int i = 0; i < 10 && which < 0; ++i)
-        if (strncmp(p, kSpecialPrefixes[i], strlen(kSpecialPrefixes[i])) == 0) which = i;
+        if (strncmp(p + 2, kSpecialPrefixes[i] + 2, kSpecialLengths[i] - 2) == 0) which = i;
     if (which < 0) return nullptr;
-    char *s = p + strlen(kSpecialPrefixes[which]);
+    char *s = p + kSpecialLengths[which];
     char *text = nullptr;
     switch (which) {
     case 0: case 1: case 7: case 8: {   // __vtt __vbase __base __vbp
