@@ -452,3 +452,12 @@ int MangleID32(void *, void *) { return 0; }
 int InitMangleID32(void *) { return 1; }
 
 } // extern "C"
+
+// The virtual tables of Qualifier and the function and member name classes
+// under the names the library exports them by; each names the table's first
+// slot, where an object's table pointer points.
+__asm__(".globl __vft9Qualifier\n\t.set __vft9Qualifier, _ZTV9Qualifier+8\n\t"
+        ".globl __vft12FunctionName4Name\n\t.set __vft12FunctionName4Name, _ZTV12FunctionName+8\n\t"
+        ".globl __vft13MemberVarName4Name\n\t.set __vft13MemberVarName4Name, _ZTV13MemberVarName+8\n\t"
+        ".globl __vft18MemberFunctionName4Name\n\t"
+        ".set __vft18MemberFunctionName4Name, _ZTV18MemberFunctionName+8");

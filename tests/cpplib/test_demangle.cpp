@@ -334,9 +334,45 @@ TEST(constructors_of_the_interface) {
     erase(fn);
 }
 
+// Free blocks per order once the heap is merged and its wholly free roots
+// are given back: the same census means the same blocks are in use.
+struct Census { unsigned long free[HEAP_ORDERS]; };
+
+void TakeCensus(Census *c) {
+    _heapmin();
+    for (unsigned k = 0; k < HEAP_ORDERS; ++k) {
+        unsigned long n = 0;
+        for (_HeapBlockHeader *h = _HeapFreeList[k]; h; h = (_HeapBlockHeader *)h->size_or_next) ++n;
+        c->free[k] = n;
+    }
+}
+
+bool SameCensus(const Census &a, const Census &b) { return memcmp(&a, &b, sizeof a) == 0; }
+
+extern "C" void *__vft9Qualifier[], *__vft12FunctionName4Name[], *__vft13MemberVarName4Name[],
+    *__vft18MemberFunctionName4Name[];
+
+// The exported tables are the ones the objects point at.
+TEST(exported_virtual_tables) {
+    char f[] = "f__Fi", m[] = "x__3Foo", mf[] = "f__3FooFv";
+    char *rest;
+    Name *a = Demangle(f, rest, 1);
+    EXPECT_TRUE(*(void **)a == (void *)__vft12FunctionName4Name);
+    erase(a);
+    a = Demangle(m, rest, 1);
+    EXPECT_TRUE(*(void **)a == (void *)__vft13MemberVarName4Name);
+    EXPECT_TRUE(*(void **)static_cast<MemberVarName *>(a)->mQualifier == (void *)__vft9Qualifier);
+    erase(a);
+    a = Demangle(mf, rest, 1);
+    EXPECT_TRUE(*(void **)a == (void *)__vft18MemberFunctionName4Name);
+    erase(a);
+}
+
 // ---- identifier entry points ---------------------------------------------------
 
 TEST(demangle_id_buffer_rules) {
+    Census before, after;
+    TakeCensus(&before);
     const unsigned char name[] = "\x05" "f__Fixyz";   // the count takes 5 characters
     char buf[16];
     memset(buf, '#', sizeof buf);
@@ -360,6 +396,8 @@ TEST(demangle_id_buffer_rules) {
     EXPECT_EQ(InitDemangleID32(nullptr), 1);
     EXPECT_EQ(MangleID32(nullptr, nullptr), 0);
     EXPECT_EQ(InitMangleID32(nullptr), 1);
+    TakeCensus(&after);
+    EXPECT_TRUE(SameCensus(before, after));   // the copy and the name are released
 }
 
 // ---- assertions ----------------------------------------------------------------
@@ -405,20 +443,6 @@ TEST(accessor_assertions_in_a_child) {
 
 // ---- robustness -----------------------------------------------------------------
 
-// Free blocks per order once the heap is merged and its wholly free roots
-// are given back: the same census means the same blocks are in use.
-struct Census { unsigned long free[HEAP_ORDERS]; };
-
-void TakeCensus(Census *c) {
-    _heapmin();
-    for (unsigned k = 0; k < HEAP_ORDERS; ++k) {
-        unsigned long n = 0;
-        for (_HeapBlockHeader *h = _HeapFreeList[k]; h; h = (_HeapBlockHeader *)h->size_or_next) ++n;
-        c->free[k] = n;
-    }
-}
-
-bool SameCensus(const Census &a, const Census &b) { return memcmp(&a, &b, sizeof a) == 0; }
 
 unsigned long ArenaBlocks() {
     unsigned long n = 0;
@@ -507,6 +531,13 @@ unsigned long MakeName(char *buf, unsigned long cap) {
     return n;
 }
 
+void *volatile g_leak;
+
+void ReadPastGuard(void *) {
+    volatile char *p = g_guarded + 4096;
+    (void)*p;
+}
+
 // Every name ends at the last byte of a page whose successor is inaccessible:
 // a read past the terminator faults.
 TEST(fuzz_never_crashes_and_frees_everything) {
@@ -515,6 +546,9 @@ TEST(fuzz_never_crashes_and_frees_everything) {
     EXPECT_EQ(HostAllocMem(&pages, 8192, HOST_PAG_READ | HOST_PAG_WRITE), 0ul);
     EXPECT_EQ(HostSetMem(pages, 4096, HOST_PAG_COMMIT | HOST_PAG_READ | HOST_PAG_WRITE), 0ul);
     g_guarded = (char *)pages;
+    vxh::Child c;
+    vxh::RunChild(&c, ReadPastGuard);
+    EXPECT_NE(c.signal, 0);   // the guard page is really there
     static char buf[2048];
     unsigned long names = 0, results = 0, regrown = 0;
     Census before, after;
@@ -522,9 +556,15 @@ TEST(fuzz_never_crashes_and_frees_everything) {
     char *rest;
     erase(Demangle(first, rest, 1));   // the arena's first block
     TakeCensus(&before);
-    for (int iter = 0; iter < 4000; ++iter) {
+    g_leak = malloc(40);   // the census sees one block more
+    TakeCensus(&after);
+    EXPECT_FALSE(SameCensus(before, after));
+    free(g_leak);
+    TakeCensus(&after);
+    EXPECT_TRUE(SameCensus(before, after));
+    for (int iter = 0; iter < 3000; ++iter) {
         unsigned long len = MakeName(buf, 1500);
-        for (unsigned long opts = 0; opts < 32; opts += 1 + Rand() % 3) {
+        for (unsigned long opts = 0; opts < 32; ++opts) {
             char *copy = g_guarded + 4096 - (len + 1);
             memcpy(copy, buf, len + 1);
             unsigned long arena = ArenaBlocks();
