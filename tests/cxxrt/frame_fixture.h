@@ -6,6 +6,7 @@
 #define VXRT_TESTS_CXXRT_FRAME_FIXTURE_H
 
 #include "cxxrt/frame_eh.h"
+#include "tests/harness/harness.h"
 
 struct TFrame;
 // Body of the function: runs in the frame, may throw.
@@ -113,6 +114,25 @@ __attribute__((noinline, noreturn)) inline void TThrow(const _TypeDescriptor *t,
     _ExceptionRecord x;
     __builtin_memset(&x, 0x5A, sizeof x);
     __Throw(&x, t, object);
+}
+
+// Programs that must end as abort does (result 3, nothing on standard
+// error), each with what it writes to standard output.
+struct TEndCase {
+    const char *name;
+    void (*fn)(void *);
+    const char *out;
+};
+inline void ExpectAbortEnds(const TEndCase *cases, unsigned n) {
+    for (unsigned i = 0; i < n; ++i) {
+        CASE(cases[i].name, i);
+        static vxh::Child c;
+        vxh::RunChild(&c, cases[i].fn);
+        EXPECT_EQ(c.exit_code, 3);
+        EXPECT_STREQ(c.out, cases[i].out);
+        EXPECT_EQ(c.err_len, 0ul);
+    }
+    CASE(nullptr, -1);
 }
 
 inline _CleanupEntry TryEntry(unsigned short next) {

@@ -157,24 +157,18 @@ bool CatchInt(TFrame *, char *) {
     return v != nullptr;
 }
 
-El g_five[5];
-void BuildFive(TFrame *, char *) { __vec__new(g_five, 5, sizeof(El), Ctor, Dtor); }
-
-TEST(constructor_throwing_at_element_3_destroys_2_1_0_and_reaches_the_caller) {
-    g_base = (char *)g_five;
-    g_throw_at = 3;
-    g_log.Clear();
+// Runs body in a frame whose try region catches int.
+int CatchAround(TBody body) {
     TFrame f = {};
     f.table = &kTryOnly;
     f.state = 1;
-    f.body = BuildFive;
+    f.body = body;
     f.handler = CatchInt;
-    EXPECT_EQ(TFramed(&f), 1);
-    g_throw_at = -1;
-    EXPECT_STREQ(g_log.text, "c0c1c2210H");
-    EXPECT_EQ(g_caught_value, 3);
-    EXPECT_EQ((void *)*__CurrentException(), (void *)nullptr);
+    return TFramed(&f);
 }
+
+El g_five[5];
+void BuildFive(TFrame *, char *) { __vec__new(g_five, 5, sizeof(El), Ctor, Dtor); }
 
 El g_src[4], g_dst[4];
 void CopyFour(TFrame *, char *) { __vec__copy(g_dst, g_src, 4, sizeof(El), CopyCtor, Dtor); }
@@ -189,33 +183,38 @@ TEST(copy_and_assign) {
     EXPECT_EQ(g_dst[3].value, 4);
     EXPECT_EQ(__vec__assign(g_dst, g_src, 4, sizeof(El), Assign), (void *)g_dst);
     EXPECT_EQ(g_dst[2].value, 30);
-    // A copy constructor throwing at element 2: the copies 1 and 0 go.
-    g_throw_at = 2;
-    g_log.Clear();
-    TFrame f = {};
-    f.table = &kTryOnly;
-    f.state = 1;
-    f.body = CopyFour;
-    f.handler = CatchInt;
-    EXPECT_EQ(TFramed(&f), 1);
-    g_throw_at = -1;
-    EXPECT_STREQ(g_log.text, "kk10H");
-    EXPECT_EQ(g_caught_value, 5);
 }
 
-TEST(destructor_throwing_during_delete_still_destroys_the_rest) {
-    g_base = (char *)g_five;
-    g_dtor_throw_at = 2;
-    g_log.Clear();
-    TFrame f = {};
-    f.table = &kTryOnly;
-    f.state = 1;
-    f.body = DeleteFour;
-    f.handler = CatchInt;
-    EXPECT_EQ(TFramed(&f), 1);
-    g_dtor_throw_at = -1;
-    EXPECT_STREQ(g_log.text, "3210H");
-    EXPECT_EQ(g_caught_value, 4);
+// An element operation throws; the exception reaches a catching frame.
+TEST(element_operation_throwing_is_recovered_and_reaches_the_caller) {
+    static const struct {
+        const char *name;
+        TBody       body;
+        El         *base;
+        int         throw_at, dtor_throw_at;
+        const char *log;
+        int         value;
+    } cases[] = {
+        // construction of element 3 of 5: 2, 1 and 0 are destroyed
+        {"constructor", BuildFive, g_five, 3, -1, "c0c1c2210H", 3},
+        // the copy of element 2: the copies 1 and 0 go
+        {"copy constructor", CopyFour, g_dst, 2, -1, "kk10H", 5},
+        // the destructor of element 2 of 4: 1 and 0 are still destroyed
+        {"destructor", DeleteFour, g_five, -1, 2, "3210H", 4},
+    };
+    for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        CASE(cases[i].name, i);
+        g_base = (char *)cases[i].base;
+        g_throw_at = cases[i].throw_at;
+        g_dtor_throw_at = cases[i].dtor_throw_at;
+        g_log.Clear();
+        EXPECT_EQ(CatchAround(cases[i].body), 1);
+        EXPECT_STREQ(g_log.text, cases[i].log);
+        EXPECT_EQ(g_caught_value, cases[i].value);
+        EXPECT_EQ((void *)*__CurrentException(), (void *)nullptr);
+    }
+    CASE(nullptr, -1);
+    g_throw_at = g_dtor_throw_at = -1;
 }
 
 // ---- the clean-up helpers ----
@@ -255,12 +254,7 @@ void DtorThrowsWhileUndoing(void *) {
     g_base = (char *)five;
     g_throw_at = 3;
     g_dtor_throw_at = 1;
-    TFrame f = {};
-    f.table = &kTryOnly;
-    f.state = 1;
-    f.body = [](TFrame *, char *) { __vec__new(g_base, 5, sizeof(El), Ctor, Dtor); };
-    f.handler = CatchInt;
-    TFramed(&f);
+    CatchAround([](TFrame *, char *) { __vec__new(g_base, 5, sizeof(El), Ctor, Dtor); });
 }
 void InvokeDtorThrows(void *) {
     set_terminate(Mark);
@@ -281,22 +275,14 @@ void PureVirtual(void *) { __PureVirtualCalled(); }
 void CxaPureVirtual(void *) { __cxa_pure_virtual(); }
 
 TEST(terminate_ends_and_the_pure_virtual_trap) {
-    static const struct { const char *name; void (*fn)(void *); const char *out; } cases[] = {
+    static const TEndCase cases[] = {
         {"destructor throws while construction is undone", DtorThrowsWhileUndoing, "T"},
         {"destructor action throws", InvokeDtorThrows, "T"},
         {"delete action throws", InvokeDeleteThrows, "T"},
-        {"__PureVirtualCalled", PureVirtual, ""},
+        {"__PureVirtualCalled", PureVirtual, ""},   // no message of its own
         {"__cxa_pure_virtual", CxaPureVirtual, ""},
     };
-    for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
-        CASE(cases[i].name, i);
-        vxh::Child c;
-        vxh::RunChild(&c, cases[i].fn);
-        EXPECT_EQ(c.exit_code, 3);
-        EXPECT_STREQ(c.out, cases[i].out);
-        EXPECT_EQ(c.err_len, 0ul);   // no message of its own
-    }
-    CASE(nullptr, -1);
+    ExpectAbortEnds(cases, sizeof cases / sizeof cases[0]);
 }
 
 } // namespace
