@@ -265,12 +265,15 @@ unsigned long _VxCleanupCatch(long level) {
     if (!x0) return 0;
     unsigned long cut = x0->catch_sp;
     // The caught record goes, and with it every record being handled whose
-    // storage lies in the stack now cut away: their handlers are over.
+    // storage lies in the stack now cut away (from here up to the catching
+    // function's stack): their handlers were left by the new exception.
+    unsigned long here = (unsigned long)__builtin_frame_address(0);
     for (;;) {
         _ExceptionRecord *x = g_current;
         if (x->type && x->type->destructor) x->type->destructor(x->object, 2);
         g_current = x->previous;
-        if (!g_current || (unsigned long)g_current >= cut) break;
+        unsigned long a = (unsigned long)g_current;
+        if (!g_current || a < here || a >= cut) break;
     }
     // Records caught by the same function in regions inside the level being
     // left are dropped without destruction.

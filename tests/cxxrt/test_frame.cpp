@@ -251,24 +251,64 @@ TEST(no_matching_clause_rethrows_to_the_next_frame_and_catch_any) {
     EXPECT_STREQ(g_log.text, "BHHX");   // the destructor ran once
 }
 
-// A frame whose try region is nested in a destructor region: the catch
-// runs after the destructor of its own frame's inner object only when the
-// object lies inside the try region.
+// A frame whose try region (state 2) is nested in a destructor region
+// (state 1): the object encloses the try and is not destroyed by the throw.
 const Table2 kObjectThenTry = {_CLEANUP_SIGNATURE, 2,
                                {{kObjects, (void *)ObjDtor, 1, 0, 0, 0}, TryEntry(1)}};
+
+// Throws with the record's fields visible: sp_out gets the stack pointer
+// as it was before the call of __Throw was prepared.
+extern "C" void TThrowRecordingSp(_ExceptionRecord *x, const _TypeDescriptor *t, void *object,
+                                  unsigned long *sp_out) __attribute__((noreturn));
+__asm__(".text\n"
+        "TThrowRecordingSp:\n"
+        "  movl 16(%esp), %eax\n"
+        "  movl %esp, (%eax)\n"
+        "  pushl 12(%esp)\n"
+        "  pushl 12(%esp)\n"
+        "  pushl 12(%esp)\n"
+        "  call __Throw\n");
+
+unsigned long g_sp_before_throw;
+_ExceptionRecord g_record;
+Derived g_record_obj = {42, 1};
 void BodyObjectThenThrow(TFrame *, char *fb) {
     ((Obj *)(fb + kObjects))->tag = 'O';
-    ThrowDerived(nullptr, nullptr);
+    TThrowRecordingSp(&g_record, &kDerivedT, &g_record_obj, &g_sp_before_throw);
+}
+_ExceptionRecord g_at_catch;
+char *g_catch_fb;
+bool CatchAnyKeepingRecord(TFrame *, char *fb) {
+    g_log.Add('H');
+    g_at_catch = **__CurrentException();
+    g_catch_fb = fb;
+    return true;
 }
 
-TEST(try_region_inside_a_destructor_region) {
+TEST(exception_record_at_the_catch) {
     g_log.Clear();
-    TFrame f = Frame(&kObjectThenTry, 2, BodyObjectThenThrow, CatchAny, nullptr);
+    static _ExceptionRecord outer_record;   // being handled, storage not on the stack
+    _ExceptionRecord *outer = &outer_record;
+    *__CurrentException() = outer;
+    TFrame f = Frame(&kObjectThenTry, 2, BodyObjectThenThrow, CatchAnyKeepingRecord, nullptr);
     f.handler_state = 1;   // the handler is inside the object's region
+    g_record_obj.d = 1;    // no 'X' from its destructor: it is logged as '?'
+    f.level = 1;
     EXPECT_EQ(TFramed(&f), 1);
-    // The object encloses the try: it is not destroyed by the throw.
-    EXPECT_STREQ(g_log.text, "HX");
-    EXPECT_EQ((long)(*__CurrentException() == nullptr), 1L);
+    EXPECT_STREQ(g_log.text, "H?");
+    EXPECT_EQ(g_at_catch.thrower_sp, g_sp_before_throw);
+    EXPECT_EQ((void *)g_at_catch.type, (void *)&kDerivedT);
+    EXPECT_EQ(g_at_catch.object, (void *)&g_record_obj);
+    EXPECT_EQ((void *)g_at_catch.previous, (void *)outer);
+    EXPECT_EQ(g_at_catch.catch_frame, (unsigned long)g_catch_fb);
+    EXPECT_EQ((unsigned)g_at_catch.state, 1u);         // the try region's next state
+    EXPECT_EQ((unsigned)g_at_catch.throw_count, 1u);
+    EXPECT_EQ(g_at_catch.match_mode, 0ul);
+    // The catch sp is the frame's own, above the thrower's.
+    EXPECT_TRUE(g_at_catch.catch_sp > g_sp_before_throw);
+    EXPECT_TRUE(g_at_catch.catch_sp < (unsigned long)g_catch_fb);
+    EXPECT_EQ((void *)*__CurrentException(), (void *)outer);   // back to the outer one
+    *__CurrentException() = nullptr;
 }
 
 // ---- nested exceptions ----
