@@ -8,6 +8,7 @@
 #include "startup/except.h"
 #include "startup/startup.h"
 #include <setjmp.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -372,6 +373,25 @@ TEST(throw_passes_the_guard_of_a_library_function) {
     EXPECT_STREQ(g_log.text, "BHX");
     EXPECT_EQ((void *)*HostChainHead(), (void *)head);
     EXPECT_EQ(_PGLOBAL_PTR->flags & GF_NOCLEANUP, 0ul);
+}
+
+// A signal handler that throws: the exception leaves raise and the
+// records it linked.
+void ThrowingSignalHandler(int) { ThrowDerived(nullptr, nullptr); }
+void BodyRaise(TFrame *, char *) {
+    signal(SIGUSR1, ThrowingSignalHandler);
+    raise(SIGUSR1);
+    g_log.Add('!');   // not reached
+}
+
+TEST(throw_out_of_a_signal_handler) {
+    g_log.Clear();
+    HostExceptionRegistration *head = *HostChainHead();
+    TFrame a = Frame(&kTryOnly, 1, BodyRaise, CatchAny, nullptr);
+    EXPECT_EQ(TFramed(&a), 1);
+    EXPECT_STREQ(g_log.text, "HX");
+    EXPECT_EQ((void *)*HostChainHead(), (void *)head);
+    EXPECT_EQ((void *)signal(SIGUSR1, SIG_DFL), (void *)SIG_DFL);   // reset before the call
 }
 
 // ---- longjmp through frames ----
