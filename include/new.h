@@ -9,6 +9,13 @@
 
 #include <stddef.h>
 
+#if defined(__has_include)
+#if __has_include(<new>)
+#include <new>
+#define _VX_PLACEMENT_NEW
+#endif
+#endif
+
 typedef void (*new_handler)(void);
 
 /* Installs the new-handler (null: none) and returns the previous one.  The
