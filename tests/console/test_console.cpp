@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <setjmp.h>
 #include <demangle.h>
 
 extern "C" int _doserrno;
@@ -62,12 +63,13 @@ void Report(int v) { lx::write(g_report_fd, &v, sizeof v); }
 void ReportErrno() { Report(errno); }
 
 // ---- a run on the terminal -------------------------------------------------
-enum Op { WAIT_KEYS, SEND, SLEEP, SIGNAL, HANGUP, END };
+enum Op { WAIT_KEYS, WAIT_TEXT, SEND, SLEEP, SIGNAL, HANGUP, END };
 struct Step { Op op; const char *bytes; long arg; };
 
 struct Run {
     bool started;
-    bool saw_keymode;       // the child's terminal left line mode while it waited
+    int waits;              // WAIT_KEYS steps
+    int keymode_waits;      // ... that found the terminal out of line mode
     bool timed_out;
     int exit_code;          // -1 when a signal ended it
     int signal;
@@ -94,6 +96,13 @@ void Drain(long fd, char *buf, int *len, int cap, long wait_ms) {
         *len += (int)n;
         wait_ms = 0;
     }
+}
+
+bool Contains(const char *hay, int n, const char *needle) {
+    int m = (int)strlen(needle);
+    for (int i = 0; i + m <= n; ++i)
+        if (memcmp(hay + i, needle, (unsigned)m) == 0) return true;
+    return false;
 }
 
 // Runs body in a child whose handles 0 and 1 are the terminal (2 a pipe),
@@ -131,7 +140,14 @@ void RunOnPty(Run *r, void (*body)(), const Step *steps) {
                 raw = GetAttr(master, &t) && !(t.lflag & ICANON);
                 if (!raw) Drain(master, r->out, &r->out_len, sizeof r->out, 5);
             }
-            if (raw) r->saw_keymode = true;
+            ++r->waits;
+            if (raw) ++r->keymode_waits;
+            break;
+        }
+        case WAIT_TEXT: {   // the child has shown this text
+            long until = Now() + 3000;
+            while (!Contains(r->out, r->out_len, s->bytes) && Now() < until)
+                Drain(master, r->out, &r->out_len, sizeof r->out, 5);
             break;
         }
         case SEND: lx::write(master, s->bytes, strlen(s->bytes)); break;
@@ -185,7 +201,7 @@ void ExpectReports(const Run &r, const int *want, int n) {
 void ExpectCleanRun(const Run &r) {
     EXPECT_TRUE(r.started);
     EXPECT_FALSE(r.timed_out);
-    EXPECT_TRUE(r.saw_keymode);
+    EXPECT_EQ(r.keymode_waits, r.waits);
     EXPECT_TRUE(r.have_after);
     EXPECT_TRUE(SameAttr(r.before, r.after));
 }
@@ -332,6 +348,53 @@ TEST(getche_echoes_and_console_formats_use_the_terminal) {
     EXPECT_STREQ(r.out, "k[42:ok]123 ff\r!done\r\n");
 }
 
+// ---- signals during a wait -----------------------------------------------
+
+int g_interrupts;
+jmp_buf g_back;
+void Count(int) { ++g_interrupts; signal(SIGINT, Count); }
+void Back(int) { longjmp(g_back, 1); }
+bool LineMode() {
+    KTermios t;
+    return GetAttr(0, &t) && (t.lflag & ICANON);
+}
+
+// A handler that returns: the wait goes on, in key mode again; one that
+// leaves by longjmp: the terminal has its own settings back at once.
+void HandlersDuringWait() {
+    signal(SIGINT, Count);
+    Report(_getch());
+    Report(g_interrupts);
+    signal(SIGINT, Back);
+    _cputs("<1>");
+    if (setjmp(g_back) == 0) Report(_getch());
+    Report(LineMode());
+    _cputs("<2>");
+    Report(_getch());
+    signal(SIGINT, Count);
+    _cputs("<3>");
+    char buf[8] = { 5 };
+    char *p = _cgets(buf);
+    Report(p && strcmp(p, "abc") == 0);
+    Report(g_interrupts);
+}
+
+TEST(signal_handlers_see_the_terminal_settings) {
+    static const Step steps[] = {
+        { WAIT_KEYS, 0, 0 }, { SIGNAL, 0, KSIGINT }, { SLEEP, 0, 200 },
+        { WAIT_KEYS, 0, 0 }, { SEND, "b", 0 },
+        { WAIT_TEXT, "<1>", 0 }, { WAIT_KEYS, 0, 0 }, { SIGNAL, 0, KSIGINT },
+        { WAIT_TEXT, "<2>", 0 }, { WAIT_KEYS, 0, 0 }, { SEND, "c", 0 },
+        { WAIT_TEXT, "<3>", 0 }, { WAIT_KEYS, 0, 0 }, { SEND, "ab", 0 }, { WAIT_TEXT, "<3>ab", 0 },
+        { SIGNAL, 0, KSIGINT }, { SLEEP, 0, 200 }, { WAIT_KEYS, 0, 0 }, { SEND, "c\r", 0 }, { END, 0, 0 } };
+    Run r;
+    RunOnPty(&r, HandlersDuringWait, steps);
+    ExpectCleanRun(r);
+    EXPECT_EQ(r.exit_code, 0);
+    const int want[] = { 'b', 1, 1, 'c', 1, 2 };
+    ExpectReports(r, want, 6);
+}
+
 // ---- endings ---------------------------------------------------------------
 
 void WaitOneKey() { Report(_getch()); }
@@ -397,7 +460,7 @@ TEST(hang_up_ends_the_keyboard_with_errno_60) {
     static const Step steps[] = { { WAIT_KEYS, 0, 0 }, { HANGUP, 0, 0 }, { END, 0, 0 } };
     Run r;
     RunOnPty(&r, AfterHangUp, steps);
-    EXPECT_TRUE(r.saw_keymode);
+    EXPECT_EQ(r.keymode_waits, 1);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0);
     const int want[] = { -1, 60, HOSTERR_HANDLE_EOF, 0, 60, 1, 60 };
