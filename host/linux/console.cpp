@@ -219,7 +219,7 @@ int ReadParams(const unsigned char *b, int n, int i, Params *p) {
         if (c >= '0' && c <= '9') {
             if (!digits && p->count < 4) ++p->count;
             digits = true;
-            int &v = p->value[p->count - 1 < 4 ? p->count - 1 : 3];
+            int &v = p->value[p->count - 1];   // a fifth and later number add to the fourth
             if (v < 10000) v = v * 10 + (c - '0');
         } else if (c == ';') {
             if (!digits && p->count < 4) ++p->count;
