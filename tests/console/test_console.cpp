@@ -276,6 +276,26 @@ TEST(escape_sequences_become_pc_keys) {
     EXPECT_EQ(r.out_len, 0);   // _getch echoes nothing
 }
 
+// A key typed while the program is busy is seen by _kbhit and then read.
+void PollForKey() {
+    Report(_kbhit());
+    _cputs("<k>");
+    long until = Now() + 3000;
+    while (!_kbhit() && Now() < until) Sleep(10);
+    Report(_kbhit());
+    Report(_getch());
+    Report(_kbhit());
+}
+
+TEST(kbhit_sees_a_waiting_key_and_leaves_it) {
+    static const Step steps[] = { { WAIT_TEXT, "<k>", 0 }, { SEND, "m", 0 }, { END, 0, 0 } };
+    Run r;
+    RunOnPty(&r, PollForKey, steps);
+    ExpectCleanRun(r);
+    const int want[] = { 0, 0xFF, 'm', 0 };
+    ExpectReports(r, want, 4);
+}
+
 void ReadFour() {
     for (int i = 0; i < 4; ++i) Report(_getch());
 }
@@ -335,17 +355,21 @@ void EchoAndFormats() {
     Report(_getch());          // the CR that ended the field, pushed back, not echoed again
     Report(_putch('!'));
     Report(_cputs("done\n"));
+    _ungetch('p');
+    Report(_getche());         // pushed back: no echo
+    Report(_getche());         // both codes of an extended key are echoed
+    Report(_getche());
 }
 
 TEST(getche_echoes_and_console_formats_use_the_terminal) {
-    static const Step steps[] = { { WAIT_KEYS, 0, 0 }, { SEND, "k123 ff\r", 0 }, { END, 0, 0 } };
+    static const Step steps[] = { { WAIT_KEYS, 0, 0 }, { SEND, "k123 ff\r\x1b[A", 0 }, { END, 0, 0 } };
     Run r;
     RunOnPty(&r, EchoAndFormats, steps);
     ExpectCleanRun(r);
-    const int want[] = { 'k', 7, 2, 123, 255, 13, '!', 0 };
-    ExpectReports(r, want, 8);
+    const int want[] = { 'k', 7, 2, 123, 255, 13, '!', 0, 'p', 0xE0, 72 };
+    ExpectReports(r, want, 11);
     r.out[r.out_len] = 0;
-    EXPECT_STREQ(r.out, "k[42:ok]123 ff\r!done\r\n");
+    EXPECT_STREQ(r.out, "k[42:ok]123 ff\r!done\r\n\xe0H");
 }
 
 // ---- signals during a wait -----------------------------------------------
