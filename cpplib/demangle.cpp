@@ -135,7 +135,7 @@ char *_ACat(const char *a, const char *b, const char *c, const char *d, const ch
 }
 
 char *_ADupN(const char *s, unsigned long n) {
-    if (n > DM_MAX_TEXT) {
+    if (n > DM_MAX_TEXT || (_DmState.textBytes += n) > DM_MAX_TEXT_TOTAL) {
         _DmState.failed = true;
         return nullptr;
     }
@@ -867,7 +867,11 @@ Name *FunctionOrVariable(char *name, char *&rest, unsigned long options) {
 // Long name, special name (option 4), class name (option 2), function or
 // variable (option 1): the first rule that yields a name.
 Name *_DemangleParse(char *name, char *&rest, unsigned long options) {
-    unsigned long len = strlen(name);
+    // A nested read of the string being parsed ends where that string ends:
+    // nothing writes a terminator inside a string that rules 2 to 4 read.
+    const _DemangleState &st = _DmState;
+    unsigned long len = st.mName && name >= st.mName && name <= st.mEnd ? (unsigned long)(st.mEnd - name)
+                                                                        : strlen(name);
     rest = name + len;
     Step step;
     if (!step.ok) return nullptr;
@@ -876,6 +880,7 @@ Name *_DemangleParse(char *name, char *&rest, unsigned long options) {
     if (len > 9 && name[len - 5] == '_' && name[len - 4] == '_' && Digit(name[len - 3]) &&
         Digit(name[len - 2]) && Digit(name[len - 1])) {
         name[len - 5] = 0;
+        _DmState.mEnd = name + len - 5;
         char *s = name;
         SkipTypeFunctionPrefix(s);
         char *r;
@@ -932,6 +937,7 @@ Name *Demangle(char *name, char *&rest, unsigned long options) {
         return nullptr;
     }
     rest = name + strlen(name);
+    _DmState.mName = _DmState.mEnd = nullptr;
     _DmState.depth = 0;
     _DmState.steps = 0;
     _DmState.textBytes = 0;

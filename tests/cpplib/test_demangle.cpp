@@ -8,6 +8,8 @@
 #include "memory/heap.h"
 #include "host/host.h"
 #include <demangle.h>
+
+extern "C" void _DemanglerStaticInit(void);
 #include <stdlib.h>
 #include <string.h>
 
@@ -40,6 +42,7 @@ const Row kRows[] = {
     {"g__FicdN2T1", 1, Function, "g(int,char,double)", 0, 0, "g", 0, 0, 0, 7},   // N2 needs a digit 1-9 then a number
     {"g__FiT0", 1, Function, "g(int)", 0, 0, "g", 0, 0, 0, 5},
     {"f__FiPFc_v", 1, Function, "f(int,void(*)(char))", 0, 0, "f", 0, 0, 0, END},
+    {"f__FPFc_vT1", 1, Function, "f(void(*)(char),void(*)(char))", 0, 0, "f", 0, 0, 0, END},
     {"f__FPFc_i", 1, Function, "f(int(*)(char))", 0, 0, "f", 0, 0, 0, END},
     {"f__FPCc", 1, Function, "f(const char*)", 0, 0, "f", 0, 0, 0, END},
     {"f__FCPc", 1, Function, "f(char* const)", 0, 0, "f", 0, 0, 0, END},
@@ -366,6 +369,38 @@ TEST(exported_virtual_tables) {
     a = Demangle(mf, rest, 1);
     EXPECT_TRUE(*(void **)a == (void *)__vft18MemberFunctionName4Name);
     erase(a);
+}
+
+// The arena: a first block of 256 bytes, a block of twice a request that
+// does not fit, every call starting again at the first block, nothing given
+// back; the static-initialisation record makes the next call start afresh.
+TEST(arena_growth_and_rewind) {
+    char small[] = "f__Fi";
+    char *rest;
+    erase(Demangle(small, rest, 1));
+    _ArenaBlock *first = _DemangleArena.first;
+    EXPECT_EQ(first->size, 256ul);
+    static char big[1200];
+    strcpy(big, "x__600");
+    for (int i = 0; i < 600; ++i) big[6 + i] = 'a';
+    big[606] = 0;
+    erase(Demangle(big, rest, 1));
+    _ArenaBlock *grown = first->next;
+    EXPECT_TRUE(grown != nullptr);
+    if (grown) EXPECT_TRUE(grown->size >= 1200ul);
+    erase(Demangle(small, rest, 1));
+    EXPECT_TRUE(_DemangleArena.first == first && _DemangleArena.cur == first);
+    EXPECT_TRUE(first->next == grown);
+
+    _DemanglerStaticInit();
+    EXPECT_EQ((int)_DemangleArena.ready, 0);
+    erase(Demangle(small, rest, 1));
+    EXPECT_TRUE(_DemangleArena.first != first);
+    EXPECT_EQ(_DemangleArena.first->size, 256ul);
+    for (_ArenaBlock *b = first, *n; b; b = n) {   // the old chain is the test's to free
+        n = b->next;
+        free(b);
+    }
 }
 
 // ---- identifier entry points ---------------------------------------------------

@@ -53,4 +53,10 @@ awk 'BEGIN { s = ""; for (i = 0; i < 65530; i++) s = s "a"; printf "%s f__Fi ", 
 sed -e 's/f__Fi/f(int)/' -e 's/x__3Foo/Foo::x/' "$work/big" >"$work/bigwant"
 cmp -s "$work/bigwant" "$work/bigout" || no "filter across reads"
 : | "$vxfilt" >"$work/empty" && [ ! -s "$work/empty" ] || no "empty input"
+if [ -w /dev/full ]; then
+    "$vxfilt" f__Fi >/dev/full 2>"$work/err"; rc=$?
+    [ "$rc" = 2 ] && grep -q "cannot write" "$work/err" || no "a failed write: status $rc"
+    "$vxfilt" <"$work/in" >/dev/full 2>/dev/null; rc=$?
+    [ "$rc" = 2 ] || no "a failed write while filtering: status $rc"
+fi
 exit $fail
