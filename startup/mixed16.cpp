@@ -1,11 +1,11 @@
-// The library's 16-bit side on a host that runs no 16-bit code.  Callers of
-// the 16-bit entry points are 32-bit code here, so each entry calls its
-// 32-bit routine directly with flat pointers; the keyboard and screen
-// services are 32-bit host calls, so nothing needs the 32-to-16-bit path,
-// which remains for callers that hand it a routine.
+// The library's 16-bit side on a host that runs no 16-bit code: the data
+// area for compiled code, the profiling hooks, the address conversions and
+// the 32-to-16-bit call path.  The keyboard and screen services are 32-bit
+// host calls, so nothing in the library needs the call path; it remains for
+// callers that hand it a routine.  The identifier entry points are in
+// mixed16_demangle.cpp.
 #include "startup/mixed16.h"
 #include "host/host.h"
-#include <demangle.h>
 
 extern "C" {
 
@@ -63,14 +63,3 @@ __asm__(".text\n"
         "  popl %ebp\n"
         "  ret\n"
         ".size __KTW3216, .-__KTW3216\n");
-
-extern "C" {
-
-int __attribute__((stdcall)) DEMANGLEID(const unsigned char *counted, char *buffer, unsigned long size) {
-    return DemangleID32(counted, buffer, size);
-}
-int __attribute__((stdcall)) MANGLEID(void *a, void *b) { return MangleID32(a, b); }
-int __attribute__((stdcall)) INITDEMANGLEID(void *a) { return InitDemangleID32(a); }
-int __attribute__((stdcall)) INITMANGLEID(void *a) { return InitMangleID32(a); }
-
-} // extern "C"
