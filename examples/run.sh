@@ -1,5 +1,7 @@
 #!/bin/sh
-# Builds each example with vxcc/vxc++ and runs it.
+# Builds each example with vxcc/vxc++ and runs it.  An example with a
+# NAME.keys file gets those keystrokes (printf escapes such as \033 allowed)
+# as its standard input instead of the terminal.
 build=$1; src=$2
 set -e
 mkdir -p "$build/examples"
@@ -9,5 +11,9 @@ for f in "$src"/*.c "$src"/*.cpp; do
     case "$f" in *.cpp) drv="$build/bin/vxc++" ;; *) drv="$build/bin/vxcc" ;; esac
     "$drv" -O2 -Wall -Werror -o "$build/examples/$name" "$f"
     echo "== $name"
-    (cd "$build/examples" && ./"$name")
+    if [ -f "$src/$name.keys" ]; then
+        printf '%b' "$(cat "$src/$name.keys")" | (cd "$build/examples" && ./"$name")
+    else
+        (cd "$build/examples" && ./"$name")
+    fi
 done

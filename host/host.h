@@ -30,6 +30,7 @@ enum {
     HOSTERR_SHARING_VIOLATION  = 32,
     HOSTERR_LOCK_VIOLATION     = 33,
     HOSTERR_SHARING_BUFFER     = 36,
+    HOSTERR_HANDLE_EOF         = 38,
     HOSTERR_FILE_EXISTS        = 80,
     HOSTERR_CANNOT_MAKE        = 82,
     HOSTERR_INVALID_PARAMETER  = 87,
@@ -402,6 +403,54 @@ typedef unsigned long HMTX;
 APIRET HostCreateMutex(const char *name, HMTX *m, unsigned long attributes, int owned);
 APIRET HostRequestMutex(HMTX m, unsigned long timeout_ms);
 APIRET HostReleaseMutex(HMTX m);
+
+// ---- keyboard and screen ------------------------------------------------
+// The keyboard is handle 0 and the screen handle 1.  When handle 0 is a
+// terminal, it is put in key mode (no line editing, no echo, CR and the
+// flow-control keys passed through, the signal keys kept) only while a call
+// waits for or looks at a key, and given its own settings back before the
+// call returns, when a signal is dispatched, and when the process ends.
+// Otherwise the same services read handle 0 as it is.  Terminal escape
+// sequences become extended keys: character 0 or 0xE0 with the PC scan code
+// and HOST_KBD_EXTENDED; a sequence whose rest does not follow within a
+// short time is delivered as the plain characters that came.
+typedef unsigned long HKBD;    // 0: the default keyboard
+typedef unsigned long HVIO;    // 0: the default screen
+typedef struct HostKeyInfo {
+    unsigned char  chr;        // the character; 0 or 0xE0 for an extended key
+    unsigned char  scan;       // PC scan code
+    unsigned char  status;     // HOST_KBD_...
+    unsigned char  reserved;
+    unsigned short shift;      // HOST_KBD_SHIFT_...
+    unsigned long  time;       // millisecond counter when the key was taken
+} HostKeyInfo;
+enum { HOST_KBD_EXTENDED = 0x02, HOST_KBD_FINAL = 0x40 };
+enum { HOST_KBD_SHIFT_RIGHT = 0x01, HOST_KBD_SHIFT_LEFT = 0x02, HOST_KBD_SHIFT_CTRL = 0x04,
+       HOST_KBD_SHIFT_ALT = 0x08 };
+enum { HOST_KBD_WAIT = 0, HOST_KBD_NOWAIT = 1 };
+// End of input on handle 0, or a terminal that has hung up, is
+// HOSTERR_HANDLE_EOF.
+// Takes the next key.  HOST_KBD_NOWAIT with no key waiting: status 0.  95
+// when a signal interrupted the wait.
+APIRET HostKbdCharIn(HostKeyInfo *key, unsigned long wait, HKBD kbd);
+// The next key without taking it: HOST_KBD_FINAL in status when one waits.
+APIRET HostKbdPeek(HostKeyInfo *key, HKBD kbd);
+// An edited line: at most len->max characters (further ones are refused with
+// a bell), backspace or the terminal's erase key removes the last one, CR or
+// LF ends the line (echoed as CR; not stored).  The characters are echoed to
+// the screen; len->count receives their number.  Only HOST_KBD_WAIT.
+typedef struct HostStringInLength { unsigned short max; unsigned short count; } HostStringInLength;
+APIRET HostKbdStringIn(char *buf, HostStringInLength *len, unsigned long wait, HKBD kbd);
+// Writes length bytes to the screen, all of them or an error.
+APIRET HostVioWriteTty(const char *text, unsigned long length, HVIO vio);
+
+// ---- mixed addressing --------------------------------------------------
+// A 16:16 address (selector in the high half, offset in the low half) and
+// the flat address it stands for.  The selector is the number of the 64 KB
+// tile that holds the address and the offset is the address within it, so
+// every flat address has exactly one 16:16 form and null is 0:0.
+unsigned long HostFlatToSel(const void *flat);
+void *HostSelToFlat(unsigned long far16);
 
 // ---- messages --------------------------------------------------------
 // Fetches message msgno from the message file, substituting inserts for

@@ -66,6 +66,8 @@ static_assert(__builtin_offsetof(_GlobalArea, stream_head) == 72, "stream_head")
 static_assert(__builtin_offsetof(_GlobalArea, memfile_head) == 80, "memfile_head");
 static_assert(__builtin_offsetof(_GlobalArea, process_info) == 84, "process_info");
 static_assert(__builtin_offsetof(_GlobalArea, unget_char) == 104, "unget_char");
+static_assert(__builtin_offsetof(_GlobalArea, pending_scan) == 108, "pending_scan");
+static_assert(__builtin_offsetof(_GlobalArea, unget_count) == 112, "unget_count");
 static_assert(__builtin_offsetof(_GlobalArea, pending_count) == 116, "pending_count");
 static_assert(__builtin_offsetof(_GlobalArea, umask_bits) == 124, "umask_bits");
 

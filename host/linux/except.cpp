@@ -235,8 +235,12 @@ void OnSignal(int sig, void *info, void *ucv) {
     default:
         return;
     }
+    // Handlers, the fault report and the ends of the process see the
+    // terminal with its own settings; a resumed key wait gets key mode back.
+    unsigned console = ConsoleSuspend();
     bool resumed = Dispatch(&rep, &ctx);
     if (resumed) {
+        ConsoleResume(console);
         ToFrame(&ctx, uc);
         return;
     }

@@ -80,6 +80,12 @@ void RunProcessEnd();
 // Makes the kernel's fault and termination signals host exceptions.
 void InstallSignalHandlers();
 
+// The terminal's own settings back while a signal is dispatched or the
+// process ends (console.cpp); the state to hand to ConsoleResume, which puts
+// key mode on again when the dispatch resumes a call that waits for a key.
+unsigned ConsoleSuspend();
+void ConsoleResume(unsigned state);
+
 } // namespace hostimpl
 
 #endif

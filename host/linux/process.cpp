@@ -70,6 +70,7 @@ void Civil(long days, int *y, int *m, int *d) {
 } // namespace hostimpl
 
 void hostimpl::RunProcessEnd() {
+    ConsoleSuspend();   // however the process ends, the terminal gets its settings back
     if (g_ending) return;
     g_ending = 1;
     while (g_end_count > 0) g_end_calls[--g_end_count]();
