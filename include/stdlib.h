@@ -96,6 +96,24 @@ long atol(const char *s);
 _VX_END
 /* ---- end of text to number --------------------------------------------- */
 
+/* ---- sorting, searching, pseudo-random numbers, integer helpers -------- */
+_VX_BEGIN
+void qsort(void *base, size_t count, size_t size, int (*compare)(const void *, const void *));
+void *bsearch(const void *key, const void *base, size_t count, size_t size,
+              int (*compare)(const void *, const void *));
+int rand(void);
+void srand(unsigned int seed);
+int abs(int value);
+long labs(long value);
+div_t div(int numerator, int denominator);
+ldiv_t ldiv(long numerator, long denominator);
+unsigned int _rotl(unsigned int value, int count);
+unsigned int _rotr(unsigned int value, int count);
+unsigned long _lrotl(unsigned long value, int count);
+unsigned long _lrotr(unsigned long value, int count);
+_VX_END
+/* ---- end of sorting, searching, pseudo-random numbers, integer helpers - */
+
 #ifdef _VX_LEGACY_NAMES
 #define environ _environ
 #define putenv _putenv
