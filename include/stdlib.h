@@ -114,6 +114,12 @@ unsigned long _lrotr(unsigned long value, int count);
 _VX_END
 /* ---- end of sorting, searching, pseudo-random numbers, integer helpers - */
 
+/* ---- running a command ------------------------------------------------- */
+_VX_BEGIN
+int system(const char *command);
+_VX_END
+/* ---- end of running a command ------------------------------------------ */
+
 #ifdef _VX_LEGACY_NAMES
 #define environ _environ
 #define putenv _putenv
