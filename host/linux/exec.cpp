@@ -45,43 +45,6 @@ int SplitLine(const char *line, char *out, char **argv) {
     }
 }
 
-static bool NeedsQuotes(const char *a) {
-    if (!*a) return true;
-    for (; *a; ++a) if (IsBlank(*a) || *a == '"') return true;
-    return false;
-}
-
-// Inside quotes: a quote becomes \" and the backslashes in front of it (or
-// in front of the closing quote) are doubled.
-unsigned long QuotedLen(const char *arg) {
-    if (!NeedsQuotes(arg)) return Len(arg);
-    unsigned long n = 2, bs = 0;
-    for (const char *p = arg; *p; ++p) {
-        if (*p == '\\') { ++bs; ++n; continue; }
-        if (*p == '"') n += bs + 2;
-        else ++n;
-        bs = 0;
-    }
-    return n + bs;
-}
-
-char *QuoteArg(char *out, const char *arg) {
-    if (!NeedsQuotes(arg)) { unsigned long l = Len(arg); Copy(out, arg, l); return out + l; }
-    *out++ = '"';
-    unsigned long bs = 0;
-    for (const char *p = arg; *p; ++p) {
-        if (*p == '\\') { ++bs; *out++ = '\\'; continue; }
-        if (*p == '"') {
-            for (unsigned long i = 0; i < bs + 1; ++i) *out++ = '\\';
-        }
-        *out++ = *p;
-        bs = 0;
-    }
-    for (unsigned long i = 0; i < bs; ++i) *out++ = '\\';
-    *out++ = '"';
-    return out;
-}
-
 } // namespace hostimpl
 
 namespace {

@@ -11,13 +11,6 @@ namespace hostimpl {
 // out needs Len(line) + 1 bytes) and its start to argv, when these are not
 // null.  Returns the number of arguments.
 int SplitLine(const char *line, char *out, char **argv);
-// Bytes that QuoteArg writes for arg (without a terminator), and the writing:
-// arg as it stands when it has no space, tab or quote and is not empty, else
-// in quotes with the backslashes and quotes inside escaped so that SplitLine
-// gives arg back.
-unsigned long QuotedLen(const char *arg);
-char *QuoteArg(char *out, const char *arg);
-
 // The environment string that carries an argument line to a child of the
 // runtime when the child's argument strings do not show it as it was
 // written (quotes, runs of spaces): "VXRT_CMDLINE=line".

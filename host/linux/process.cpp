@@ -38,7 +38,8 @@ char *BuildBlock(char **strs, int n) {
 // NUL, then NUL.  A parent of the runtime hands the line over as it was
 // written (in the environment string VXRT_CMDLINE) when the argument strings
 // do not show it; it is taken when it splits into exactly these arguments.
-// Otherwise the line is made from the arguments, quoted where needed.
+// Otherwise the line is the arguments joined by single spaces, as the
+// runtime's own argument blocks join them.
 char *BuildCmdline(int argc, char **argv, const char *carried) {
     if (argc < 1) return g_empty_block;
     if (carried) {
@@ -64,7 +65,7 @@ char *BuildCmdline(int argc, char **argv, const char *carried) {
     }
     unsigned long total = Len(argv[0]) + 3;
     if (carried) total += Len(carried);
-    else for (int i = 1; i < argc; ++i) total += QuotedLen(argv[i]) + 1;
+    else for (int i = 1; i < argc; ++i) total += Len(argv[i]) + 1;
     void *mem = nullptr;
     if (HostAllocMem(&mem, total, HOST_PAG_DEFAULT)) return g_empty_block;
     char *p = (char *)mem;
@@ -78,7 +79,9 @@ char *BuildCmdline(int argc, char **argv, const char *carried) {
     } else {
         for (int i = 1; i < argc; ++i) {
             if (i > 1) *p++ = ' ';
-            p = QuoteArg(p, argv[i]);
+            unsigned long l = Len(argv[i]);
+            Copy(p, argv[i], l);
+            p += l;
         }
     }
     p[0] = 0;

@@ -10,6 +10,7 @@
 #include "startup/startup.h"
 #include "startup/errors.h"
 #include "host/host.h"
+#include "host/linux/exec.h"
 #include <process.h>
 #include <stdlib.h>
 #include <stdio.h>
@@ -133,6 +134,37 @@ TEST(p_forms_search_path_except_for_drive_and_root_names) {
 }
 
 // ---- argument blocks ---------------------------------------------------------
+// How the host splits the line of an argument block into argument strings
+// (shown joined by "|").
+TEST(host_splits_the_argument_line) {
+    static const struct { const char *line, *args; int n; } cases[] = {
+        {"", "", 0},
+        {"   \t ", "", 0},
+        {"a b  c", "a|b|c", 3},
+        {"\"a  b\" c", "a  b|c", 2},
+        {"x\"y z\"w", "xy zw", 1},
+        {"\"\" a", "|a", 2},
+        {"a\\\"b", "a\"b", 1},            // a\"b: an odd run of backslashes
+        {"a\\\\\"b c\"", "a\\b c", 1},    // a\\"b c": halved, the quote groups
+        {"c:\\dir\\ x", "c:\\dir\\|x", 2}, // backslashes not before a quote stay
+        {"\"open quote", "open quote", 1},
+    };
+    int i = 0;
+    for (auto &c : cases) {
+        CASE("line", i++);
+        char out[64], *argv[8], joined[80] = "";
+        int n = hostimpl::SplitLine(c.line, out, argv);
+        EXPECT_EQ(n, c.n);
+        EXPECT_EQ(hostimpl::SplitLine(c.line, nullptr, nullptr), c.n);
+        for (int k = 0; k < n && k < 8; ++k) {
+            if (k) strcat(joined, "|");
+            strcat(joined, argv[k]);
+        }
+        EXPECT_STREQ(joined, c.args);
+    }
+    CASE(nullptr, -1);
+}
+
 void ListArgs(void *) {
     // prog, a, b: the block "prog NUL a b NUL NUL"; the child's arguments are
     // the line split at spaces, with quotes grouping.
