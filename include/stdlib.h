@@ -111,6 +111,28 @@ unsigned int _rotl(unsigned int value, int count);
 unsigned int _rotr(unsigned int value, int count);
 unsigned long _lrotl(unsigned long value, int count);
 unsigned long _lrotr(unsigned long value, int count);
+
+/* In optimised code bsearch is expanded in place, so that the comparison
+   can be too; it is the library's algorithm, comparison for comparison. */
+#if defined(__OPTIMIZE__) && !defined(__NO_INLINE__) && !defined(_VX_NO_INLINE_BSEARCH)
+extern __inline__ __attribute__((__gnu_inline__)) void *
+bsearch(const void *key, const void *base, size_t count, size_t size,
+        int (*compare)(const void *, const void *)) {
+    const char *mid = (const char *)base + (count / 2) * size;
+    while (count > 0) {
+        int c = (*compare)(key, mid);
+        if (c == 0) return (void *)mid;
+        if (c < 0) {
+            mid -= ((count + 2) / 4) * size;
+            count /= 2;
+        } else {
+            mid += ((count + 3) / 4) * size;
+            count = (count - 1) / 2;
+        }
+    }
+    return NULL;
+}
+#endif
 _VX_END
 /* ---- end of sorting, searching, pseudo-random numbers, integer helpers - */
 

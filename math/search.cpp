@@ -1,6 +1,9 @@
 // Searches: bsearch over a sorted array, _lfind and _lsearch over an
 // unsorted one.  The comparison is always called with the key first.  Like
 // qsort, these call the program's code and link no guard record.
+// The one out-of-line bsearch: <stdlib.h> offers optimised programs an
+// inline copy of it.
+#define _VX_NO_INLINE_BSEARCH 1
 #include <stdlib.h>
 #include <search.h>
 

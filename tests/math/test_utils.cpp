@@ -13,18 +13,30 @@ int IntCompare(const void *a, const void *b) {
     return x < y ? -1 : x > y;
 }
 
+typedef void *(*Bsearch)(const void *, const void *, size_t, size_t,
+                         int (*)(const void *, const void *));
+// bsearch as optimised code expands it from <stdlib.h>, and the library's
+// own function.
+void *InlineBsearch(const void *k, const void *b, size_t n, size_t s,
+                    int (*c)(const void *, const void *)) {
+    return bsearch(k, b, n, s, c);
+}
+Bsearch volatile g_library_bsearch = bsearch;
+
 // Every element of sorted arrays of each length up to 70 is found, and every
 // gap (below, between, above) is missed, in at most log2(n) + 1 calls.
 TEST(bsearch_finds_every_element_and_misses_every_gap) {
     static int a[70];
+    for (int form = 0; form < 2; ++form)
     for (int n = 0; n <= 70; ++n) {
+        Bsearch bs = form ? g_library_bsearch : InlineBsearch;
         for (int i = 0; i < n; ++i) a[i] = 2 * i + 1;
         int limit = 1;
         while ((1 << (limit - 1)) <= n) ++limit;
-        CASE("length", n);
+        CASE("form*100+length", form * 100 + n);
         for (int key = 0; key <= 2 * n; ++key) {
             g_calls = 0;
-            int *p = (int *)bsearch(&key, a, (size_t)n, sizeof(int), IntCompare);
+            int *p = (int *)bs(&key, a, (size_t)n, sizeof(int), IntCompare);
             if (key % 2) EXPECT_TRUE(p == a + key / 2);
             else EXPECT_TRUE(p == nullptr);
             EXPECT_TRUE(g_calls <= limit);
