@@ -231,6 +231,85 @@ TEST(child_gets_the_environment_or_an_explicit_one) {
                  "ONLY=1\nVX_SPAWN=(unset)\nONLY=1\nONLY=(unset)\nPATH=(unset)\n");
 }
 
+// Every spawn form and every exec form, once: the p forms find the child
+// along PATH, the e forms pass their own environment.
+char kEnvExplicit[] = "VX_FORM=explicit";
+char *g_env[] = {kEnvExplicit, nullptr};
+char *g_argv[] = {(char *)"c", (char *)"env", (char *)"VX_FORM", nullptr};
+const char kName[] = "spawn_child";
+typedef int (*Form)();
+const Form kSpawnForms[] = {
+    [] { return _spawnl(P_WAIT, kChild, "c", "env", "VX_FORM", NULL); },
+    [] { return _spawnle(P_WAIT, kChild, "c", "env", "VX_FORM", NULL, g_env); },
+    [] { return _spawnlp(P_WAIT, kName, "c", "env", "VX_FORM", NULL); },
+    [] { return _spawnlpe(P_WAIT, kName, "c", "env", "VX_FORM", NULL, g_env); },
+    [] { return _spawnv(P_WAIT, kChild, g_argv); },
+    [] { return _spawnve(P_WAIT, kChild, g_argv, g_env); },
+    [] { return _spawnvp(P_WAIT, kName, g_argv); },
+    [] { return _spawnvpe(P_WAIT, kName, g_argv, g_env); },
+    [] { return _spawnl_ansi(P_WAIT, kChild, "c", "env", "VX_FORM", NULL); },
+    [] { return _spawnle_ansi(P_WAIT, kChild, "c", "env", "VX_FORM", NULL, g_env); },
+    [] { return _spawnlp_ansi(P_WAIT, kName, "c", "env", "VX_FORM", NULL); },
+    [] { return _spawnlpe_ansi(P_WAIT, kName, "c", "env", "VX_FORM", NULL, g_env); },
+};
+const Form kExecForms[] = {
+    [] { return _execl(kChild, "c", "env", "VX_FORM", NULL); },
+    [] { return _execle(kChild, "c", "env", "VX_FORM", NULL, g_env); },
+    [] { return _execlp(kName, "c", "env", "VX_FORM", NULL); },
+    [] { return _execlpe(kName, "c", "env", "VX_FORM", NULL, g_env); },
+    [] { return _execv(kChild, g_argv); },
+    [] { return _execve(kChild, g_argv, g_env); },
+    [] { return _execvp(kName, g_argv); },
+    [] { return _execvpe(kName, g_argv, g_env); },
+    [] { return _execl_ansi(kChild, "c", "env", "VX_FORM", NULL); },
+    [] { return _execle_ansi(kChild, "c", "env", "VX_FORM", NULL, g_env); },
+    [] { return _execlp_ansi(kName, "c", "env", "VX_FORM", NULL); },
+    [] { return _execlpe_ansi(kName, "c", "env", "VX_FORM", NULL, g_env); },
+};
+
+struct FormRun { Form form; const char *out; };
+
+void RunForm(void *arg) {
+    FormRun *run = (FormRun *)arg;
+    static char library[] = "VX_FORM=library";
+    _putenv(library);
+    SetPathToPrograms();
+    if (run->out) {
+        // An exec'd child outlives this process: it writes to a file of its own.
+        int h = _open(run->out, O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, S_IREAD | S_IWRITE);
+        _dup2(h, 1);
+        _close(h);
+    }
+    int r = run->form();
+    _exit(r == 0 ? 0 : 40);
+}
+
+TEST(every_spawn_and_exec_form) {
+    for (int exec = 0; exec < 2; ++exec) {
+        for (int i = 0; i < 12; ++i) {
+            CASE("exec*100+form", exec * 100 + i);
+            const char *want = i % 2 ? "VX_FORM=explicit" : "VX_FORM=library";
+            vxh::Child c;
+            FormRun run = { (exec ? kExecForms : kSpawnForms)[i], exec ? Scratch("exec.out") : nullptr };
+            const char *out = Output(&c, RunForm, &run);
+            EXPECT_EQ(c.exit_code, 0);
+            if (!exec) {
+                EXPECT_TRUE(strncmp(out, want, strlen(want)) == 0 && out[strlen(want)] == '\n');
+                continue;
+            }
+            char line[40] = "";
+            for (int k = 0; k < 250 && !strchr(line, '\n'); ++k) {
+                FILE *f = fopen(run.out, "rb");
+                if (f) { fgets(line, sizeof line, f); fclose(f); }
+                if (!strchr(line, '\n')) system("sleep 0.02");
+            }
+            EXPECT_TRUE(strncmp(line, want, strlen(want)) == 0);
+            remove(run.out);
+        }
+    }
+    CASE(nullptr, -1);
+}
+
 // ---- modes and waiting -----------------------------------------------------
 // The faulting child's report goes to the test child's captured stderr.
 void Faults(void *) {
