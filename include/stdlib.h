@@ -112,10 +112,19 @@ unsigned int _rotr(unsigned int value, int count);
 unsigned long _lrotl(unsigned long value, int count);
 unsigned long _lrotr(unsigned long value, int count);
 
-/* In optimised code bsearch is expanded in place, so that the comparison
-   can be too; it is the library's algorithm, comparison for comparison. */
-#if defined(__OPTIMIZE__) && !defined(__NO_INLINE__) && !defined(_VX_NO_INLINE_BSEARCH)
-extern __inline__ __attribute__((__gnu_inline__)) void *
+/* bsearch is defined here: in optimised code it is expanded in place, so
+   that the comparison can be too; the library's one out-of-line copy is
+   made from the same text (_VX_BSEARCH_DEFINE). */
+#if defined(_VX_BSEARCH_DEFINE)
+#define _VX_BSEARCH_SPEC
+#elif defined(__OPTIMIZE__) && !defined(__NO_INLINE__) && !defined(_VX_NO_INLINE_BSEARCH)
+#define _VX_BSEARCH_SPEC extern __inline__ __attribute__((__gnu_inline__))
+#endif
+#ifdef _VX_BSEARCH_SPEC
+/* A halving search that keeps a pointer to the middle of the remaining
+   count elements: left by (count + 2) / 4 elements to the middle of the
+   lower half, right by (count + 3) / 4 to the middle of the upper half. */
+_VX_BSEARCH_SPEC void *
 bsearch(const void *key, const void *base, size_t count, size_t size,
         int (*compare)(const void *, const void *)) {
     const char *mid = (const char *)base + (count / 2) * size;
@@ -132,6 +141,7 @@ bsearch(const void *key, const void *base, size_t count, size_t size,
     }
     return NULL;
 }
+#undef _VX_BSEARCH_SPEC
 #endif
 _VX_END
 /* ---- end of sorting, searching, pseudo-random numbers, integer helpers - */

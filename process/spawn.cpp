@@ -183,6 +183,7 @@ int _StartProgram(int mode, char *path, char *args, char *const *envp) {
 }
 
 // ---- the exported forms ------------------------------------------------
+#define VX_COMMA ,
 #define VX_LIST_FORM(name, mode_expr, with_env, search)                         \
     extern "C" int name(MODE_PARAM const char *path, const char *arg0, ...) {   \
         _CRITLIB_GUARD();                                                       \
@@ -214,39 +215,21 @@ VX_LIST_FORM(_execlp_ansi, P_OVERLAY, false, 1)
 VX_LIST_FORM(_execlpe_ansi, P_OVERLAY, true, 1)
 #undef MODE_PARAM
 
-extern "C" {
+#define VX_VECTOR_FORM(name, mode_expr, env_param, env_arg, search)          \
+    extern "C" int name(MODE_PARAM const char *path, char *const *argv env_param) { \
+        _CRITLIB_GUARD();                                                       \
+        return Spawn(mode_expr, path, (const char *const *)argv, env_arg, search); \
+    }
 
-int _spawnv(int mode, const char *path, char *const *argv) {
-    _CRITLIB_GUARD();
-    return Spawn(mode, path, (const char *const *)argv, nullptr, 0);
-}
-int _spawnve(int mode, const char *path, char *const *argv, char *const *envp) {
-    _CRITLIB_GUARD();
-    return Spawn(mode, path, (const char *const *)argv, envp, 0);
-}
-int _spawnvp(int mode, const char *path, char *const *argv) {
-    _CRITLIB_GUARD();
-    return Spawn(mode, path, (const char *const *)argv, nullptr, 1);
-}
-int _spawnvpe(int mode, const char *path, char *const *argv, char *const *envp) {
-    _CRITLIB_GUARD();
-    return Spawn(mode, path, (const char *const *)argv, envp, 1);
-}
-int _execv(const char *path, char *const *argv) {
-    _CRITLIB_GUARD();
-    return Spawn(P_OVERLAY, path, (const char *const *)argv, nullptr, 0);
-}
-int _execve(const char *path, char *const *argv, char *const *envp) {
-    _CRITLIB_GUARD();
-    return Spawn(P_OVERLAY, path, (const char *const *)argv, envp, 0);
-}
-int _execvp(const char *path, char *const *argv) {
-    _CRITLIB_GUARD();
-    return Spawn(P_OVERLAY, path, (const char *const *)argv, nullptr, 1);
-}
-int _execvpe(const char *path, char *const *argv, char *const *envp) {
-    _CRITLIB_GUARD();
-    return Spawn(P_OVERLAY, path, (const char *const *)argv, envp, 1);
-}
-
-} // extern "C"
+#define MODE_PARAM int mode,
+VX_VECTOR_FORM(_spawnv, mode, , nullptr, 0)
+VX_VECTOR_FORM(_spawnve, mode, VX_COMMA char *const *envp, envp, 0)
+VX_VECTOR_FORM(_spawnvp, mode, , nullptr, 1)
+VX_VECTOR_FORM(_spawnvpe, mode, VX_COMMA char *const *envp, envp, 1)
+#undef MODE_PARAM
+#define MODE_PARAM
+VX_VECTOR_FORM(_execv, P_OVERLAY, , nullptr, 0)
+VX_VECTOR_FORM(_execve, P_OVERLAY, VX_COMMA char *const *envp, envp, 0)
+VX_VECTOR_FORM(_execvp, P_OVERLAY, , nullptr, 1)
+VX_VECTOR_FORM(_execvpe, P_OVERLAY, VX_COMMA char *const *envp, envp, 1)
+#undef MODE_PARAM
