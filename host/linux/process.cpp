@@ -49,7 +49,7 @@ char *BuildCmdline(int argc, char **argv, const char *carried) {
         if (!HostAllocMem(&tmp, (cl + 1) * 2 + (unsigned long)argc * sizeof(char *), HOST_PAG_DEFAULT)) {
             char **parts = (char **)tmp;
             char *out = (char *)(parts + argc);
-            int n = argc > 1 ? SplitLine(carried, nullptr, nullptr) : -1;
+            int n = SplitLine(carried, nullptr, nullptr);
             if (n == argc - 1) {
                 SplitLine(carried, out, parts);
                 same = true;

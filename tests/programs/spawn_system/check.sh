@@ -12,6 +12,14 @@ cmp -s "$work/want" "$work/out" || { echo "stdout:"; od -c "$work/out" | head -2
 # From a shell: the arguments after /c are the command line.
 out=$("$cmd" /c 'echo "a  b" | tr a x'); rc=$?
 [ "$out" = "x  b" ] && [ $rc = 0 ] || { echo "direct: '$out' $rc"; fail=1; }
+# A carried line is taken only when it splits into the arguments received,
+# and it never stays in the environment.
+out=$(VXRT_CMDLINE='/c echo wrong' "$cmd" /c echo right)
+[ "$out" = right ] || { echo "stale line: '$out'"; fail=1; }
+out=$(VXRT_CMDLINE='/c echo "a  b"' "$cmd" /c echo 'a  b')
+[ "$out" = "a  b" ] || { echo "carried line: '$out'"; fail=1; }
+out=$(VXRT_CMDLINE=x "$cmd" /c 'echo "[$VXRT_CMDLINE]"')
+[ "$out" = "[]" ] || { echo "carried line left in the environment: '$out'"; fail=1; }
 "$cmd" /C exit 7; rc=$?
 [ $rc = 7 ] || { echo "direct exit: $rc"; fail=1; }
 # Without arguments: an interactive shell reading standard input.
