@@ -99,6 +99,19 @@ TEST(resolve_program_names) {
     EXPECT_EQ(errno, 23);
 }
 
+// A program name gets ".EXE"; the Linux name without it comes before a name
+// that only matches in another case.
+TEST(program_without_exe_comes_before_other_cases) {
+    WriteFile(Scratch("tool"), "#!/bin/sh\nexit 1\n");
+    WriteFile(Scratch("TOOL.exe"), "#!/bin/sh\nexit 2\n");
+    WriteFile(Scratch("other.Exe"), "#!/bin/sh\nexit 3\n");
+    char cmd[600];
+    sprintf(cmd, "chmod +x %s %s %s", Scratch("tool"), Scratch("TOOL.exe"), Scratch("other.Exe"));
+    EXPECT_EQ(system(cmd), 0);
+    EXPECT_EQ(_spawnl(P_WAIT, Scratch("tool"), "tool", NULL), 1);
+    EXPECT_EQ(_spawnl(P_WAIT, Scratch("other"), "other", NULL), 3);
+}
+
 void SetPathToPrograms() {
     static char path[400];
     strcpy(path, "PATH=");
