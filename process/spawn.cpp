@@ -5,7 +5,6 @@
 #include "host/host.h"
 #include "startup/startup.h"
 #include "startup/errors.h"
-#include "startup/except.h"
 #include <process.h>
 #include <stdarg.h>
 #include <stdio.h>
@@ -183,10 +182,12 @@ int _StartProgram(int mode, char *path, char *args, char *const *envp) {
 }
 
 // ---- the exported forms ------------------------------------------------
+// These, system, _wait and _cwait link no guard record: they may wait for a
+// child for any length of time, and the program's handler for a signal that
+// arrives meanwhile runs at once, not when the child has ended.
 #define VX_COMMA ,
 #define VX_LIST_FORM(name, mode_expr, with_env, search)                         \
     extern "C" int name(MODE_PARAM const char *path, const char *arg0, ...) {   \
-        _CRITLIB_GUARD();                                                       \
         va_list ap;                                                             \
         va_start(ap, arg0);                                                     \
         int r = SpawnList(mode_expr, path, arg0, ap, with_env, search);         \
@@ -217,7 +218,6 @@ VX_LIST_FORM(_execlpe_ansi, P_OVERLAY, true, 1)
 
 #define VX_VECTOR_FORM(name, mode_expr, env_param, env_arg, search)          \
     extern "C" int name(MODE_PARAM const char *path, char *const *argv env_param) { \
-        _CRITLIB_GUARD();                                                       \
         return Spawn(mode_expr, path, (const char *const *)argv, env_arg, search); \
     }
 

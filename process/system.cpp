@@ -6,7 +6,6 @@
 #include "process/process.h"
 #include "host/host.h"
 #include "startup/errors.h"
-#include "startup/except.h"
 #include <process.h>
 #include <stdlib.h>
 #include <string.h>
@@ -53,7 +52,6 @@ APIRET FindProcessor(const char *dirs, char *buf) {
 } // namespace
 
 extern "C" int system(const char *command) {
-    _CRITLIB_GUARD();
     char program[260];
     if (!command) {
         if (UsableComspec(254)) return 1;

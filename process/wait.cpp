@@ -29,13 +29,12 @@ int Collect(unsigned long action, unsigned long pid, int *status) {
 
 extern "C" {
 
+// No guard record for the waits (see spawn.cpp).
 int _wait(int *status) {
-    _CRITLIB_GUARD();
     return Collect(HOST_DCWA_PROCESS, 0, status);
 }
 
 int _cwait(int *status, int pid, int action) {
-    _CRITLIB_GUARD();
     if (action != WAIT_CHILD && action != WAIT_GRANDCHILD) { errno = 36; return -1; }
     return Collect((unsigned long)action, (unsigned long)pid, status);
 }

@@ -19,6 +19,7 @@
 #include <fcntl.h>
 #include <direct.h>
 #include <sys/stat.h>
+#include <signal.h>
 
 namespace {
 
@@ -424,6 +425,22 @@ TEST(mode_2_and_exec_end_the_process_with_0_after_flushing) {
     errno = 0;
     EXPECT_EQ(_execl("no/such/program", "x", NULL), -1);
     EXPECT_EQ(errno, 23);
+}
+
+// A signal that arrives while a program waits for its child is not held
+// back until the child ends: the program's handler runs during the wait.
+void OnInterrupt(int) { _write(1, "handler\n", 8); }
+
+void InterruptedWhileWaiting(void *) {
+    signal(SIGINT, OnInterrupt);
+    int r = _spawnlp(P_WAIT, "sh", "sh", "-c", "\"kill -INT $PPID; sleep 1; echo child-done\"", NULL);
+    _exit(r == 0 ? 0 : 20);
+}
+
+TEST(a_signal_while_waiting_for_a_child_is_not_deferred) {
+    vxh::Child c;
+    EXPECT_STREQ(Output(&c, InterruptedWhileWaiting), "handler\nchild-done\n");
+    EXPECT_EQ(c.exit_code, 0);
 }
 
 // ---- start failures and memory ------------------------------------------------
