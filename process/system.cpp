@@ -28,11 +28,11 @@ bool NotThere(APIRET rc) {
 // 260 characters or more cannot be a program path and counts as none.  Other
 // host answers are inconsistent: internal error number.
 const char *UsableComspec(int number) {
-    const char *spec = getenv("COMSPEC");
-    if (!spec || strlen(spec) >= 260) return nullptr;
+    const char *comspec = getenv("COMSPEC");
+    if (!comspec || strlen(comspec) >= 260) return nullptr;
     HostFileStatus st;
-    APIRET rc = HostQueryPathInfo(spec, HOST_FIL_STANDARD, &st, sizeof st);
-    if (rc == 0) return (st.attributes & HOST_ATTR_DIRECTORY) ? nullptr : spec;
+    APIRET rc = HostQueryPathInfo(comspec, HOST_FIL_STANDARD, &st, sizeof st);
+    if (rc == 0) return (st.attributes & HOST_ATTR_DIRECTORY) ? nullptr : comspec;
     if (NotThere(rc)) return nullptr;
     _internal_err("system", number);
 }
@@ -65,8 +65,8 @@ extern "C" int system(const char *command) {
     // The argument block: the processor's name NUL, "/c " and the command
     // NUL, then NUL.
     const char *first;
-    if (const char *spec = UsableComspec(313)) {
-        strcpy(program, spec);
+    if (const char *comspec = UsableComspec(313)) {
+        strcpy(program, comspec);
         first = program;
     } else {
         const char *dirs = getenv("PATH");

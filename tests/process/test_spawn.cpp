@@ -589,11 +589,11 @@ TEST(system_runs_the_line_through_the_shell) {
 // "COMSPEC" naming a program: it is run with its path as the first argument
 // and "/c command".
 void Comspec(void *) {
-    static char spec[400];
-    strcpy(spec, "COMSPEC=");
-    _getcwd(spec + 8, 300);
-    strcat(spec, "\\programs\\spawn_child");
-    _putenv(spec);
+    static char comspec[400];
+    strcpy(comspec, "COMSPEC=");
+    _getcwd(comspec + 8, 300);
+    strcat(comspec, "\\programs\\spawn_child");
+    _putenv(comspec);
     EXPECT_EQ(system(nullptr), 1);
     system("args  x \"y z\"");
     fflush(stdout);
@@ -608,8 +608,8 @@ TEST(system_uses_comspec) {
 // No command processor anywhere: "COMSPEC" a directory, "PATH" without
 // CMD.EXE and the runtime's program directory moved away.
 void NoProcessor(void *) {
-    static char spec[] = "COMSPEC=/tmp", path[] = "PATH=/tmp", dir[] = "VXRT_PROGRAM_DIR=/nonexistent";
-    _putenv(spec);
+    static char comspec[] = "COMSPEC=/tmp", path[] = "PATH=/tmp", dir[] = "VXRT_PROGRAM_DIR=/nonexistent";
+    _putenv(comspec);
     _putenv(path);
     _putenv(dir);
     errno = 0;
