@@ -77,6 +77,7 @@ struct ExecChild {
     volatile long  err;
 };
 
+// One start at a time (the library starts no threads), so one stack serves.
 alignas(16) unsigned char g_child_stack[8192];
 
 __attribute__((noreturn, noinline, used)) void ChildStart(ExecChild *c) {
