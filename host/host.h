@@ -466,6 +466,65 @@ typedef struct HostCountryCode { unsigned long country; unsigned long codepage; 
 // Fills buf with (first, last) lead-byte pairs ended by a pair of zeros.
 APIRET HostQueryDbcsEnv(unsigned long len, const HostCountryCode *cc, char *buf);
 
+// ---- program execution and modules ------------------------------------
+// HostExecProgram flags.  The argument block is the program's name NUL, its
+// arguments as one line NUL, then NUL; the line is split into arguments at
+// spaces and tabs, double quotes group (a run of backslashes before a quote
+// is halved and an odd one makes the quote literal).  The environment block
+// is strings NUL, then NUL.
+enum {
+    HOST_EXEC_SYNC        = 0,      // start and wait: the result pair is the child's end
+    HOST_EXEC_ASYNCRESULT = 2,      // start and go on: the result's first word is the pid;
+                                    // HostWaitChild collects the end
+    HOST_EXEC_ARGV        = 0x100,  // the argument block is a list of strings ended by an
+                                    // empty one, each an argument as it stands
+    HOST_EXEC_REPLACE     = 0x200   // the calling process becomes the program (returns
+                                    // only on failure)
+};
+// How a child ended (termination codes).  For a normal end the second word
+// is the exit code (0..255); when a signal ended the child it is the
+// signal's number and the code is HOST_TC_TRAP for a fault (SIGSEGV, SIGBUS,
+// SIGILL, SIGFPE, SIGTRAP, SIGSYS) or HOST_TC_KILLPROCESS for any other.
+enum { HOST_TC_EXIT = 0, HOST_TC_HARDERROR = 1, HOST_TC_TRAP = 2, HOST_TC_KILLPROCESS = 3 };
+typedef struct HostResultCodes {
+    unsigned long code_terminate;
+    unsigned long code_result;
+} HostResultCodes;
+// Starts program (a host name; no search is made) with the argument and
+// environment blocks.  The child keeps the handles not opened with
+// HOST_OPEN_NOINHERIT, and has the default action for every signal (the
+// host's own handlers and its ignoring of broken pipes are not passed on).
+// On failure the program's name goes to fail_name (at most fail_len bytes,
+// terminated): 2 or 3 when it is missing, 5 when it cannot be run, 191 when
+// it is not a program, 8 without memory, 89 when no process can be made.
+APIRET HostExecProgram(char *fail_name, unsigned long fail_len, unsigned long flags,
+                       const char *args, const char *env, HostResultCodes *result,
+                       const char *program);
+// HostWaitChild actions and options.
+enum { HOST_DCWA_PROCESS = 0, HOST_DCWA_PROCESSTREE = 1 };
+enum { HOST_DCWW_WAIT = 0, HOST_DCWW_NOWAIT = 1 };
+// Collects the end of child pid (0: any child) and frees what the host kept
+// of it; *pid_out is the child's pid.  128 when the process has no children
+// (184 when pid is not one of them), 129 with HOST_DCWW_NOWAIT when none has
+// ended yet.  A process tree is waited for as its first process (Linux
+// reports the ends of a process's own children only).
+APIRET HostWaitChild(unsigned long action, unsigned long option, HostResultCodes *result,
+                     unsigned long *pid_out, unsigned long pid);
+
+// Modules.  A module is an i386 ELF file (a shared object or a program)
+// that the process holds mapped, read-only, for as long as it is loaded; no
+// code of it runs.  A name with a drive or a separator is taken as it stands,
+// a bare name is looked for in the current directory and then in the
+// directories of the LIBPATH setting, each time as given and, when it has no
+// extension, then with ".DLL" appended.  Loading the
+// same file again gives the same handle and counts a reference.  2 when the
+// file is not found, 11 when it is not an i386 ELF file, 5 for a directory.
+typedef unsigned long HMODULE;
+APIRET HostLoadModule(char *fail_name, unsigned long fail_len, const char *name, HMODULE *module);
+// Drops one reference; the last one unmaps the module.  6 for a handle that
+// names no loaded module.
+APIRET HostFreeModule(HMODULE module);
+
 #ifdef __cplusplus
 }
 #endif

@@ -96,6 +96,62 @@ long atol(const char *s);
 _VX_END
 /* ---- end of text to number --------------------------------------------- */
 
+/* ---- sorting, searching, pseudo-random numbers, integer helpers -------- */
+_VX_BEGIN
+void qsort(void *base, size_t count, size_t size, int (*compare)(const void *, const void *));
+void *bsearch(const void *key, const void *base, size_t count, size_t size,
+              int (*compare)(const void *, const void *));
+int rand(void);
+void srand(unsigned int seed);
+int abs(int value);
+long labs(long value);
+div_t div(int numerator, int denominator);
+ldiv_t ldiv(long numerator, long denominator);
+unsigned int _rotl(unsigned int value, int count);
+unsigned int _rotr(unsigned int value, int count);
+unsigned long _lrotl(unsigned long value, int count);
+unsigned long _lrotr(unsigned long value, int count);
+
+/* bsearch is defined here: in optimised code it is expanded in place, so
+   that the comparison can be too; the library's one out-of-line copy is
+   made from the same text (_VX_BSEARCH_DEFINE). */
+#if defined(_VX_BSEARCH_DEFINE)
+#define _VX_BSEARCH_SPEC
+#elif defined(__OPTIMIZE__) && !defined(__NO_INLINE__) && !defined(_VX_NO_INLINE_BSEARCH)
+#define _VX_BSEARCH_SPEC extern __inline__ __attribute__((__gnu_inline__))
+#endif
+#ifdef _VX_BSEARCH_SPEC
+/* A halving search that keeps a pointer to the middle of the remaining
+   count elements: left by (count + 2) / 4 elements to the middle of the
+   lower half, right by (count + 3) / 4 to the middle of the upper half. */
+_VX_BSEARCH_SPEC void *
+bsearch(const void *key, const void *base, size_t count, size_t size,
+        int (*compare)(const void *, const void *)) {
+    const char *mid = (const char *)base + (count / 2) * size;
+    while (count > 0) {
+        int c = (*compare)(key, mid);
+        if (c == 0) return (void *)mid;
+        if (c < 0) {
+            mid -= ((count + 2) / 4) * size;
+            count /= 2;
+        } else {
+            mid += ((count + 3) / 4) * size;
+            count = (count - 1) / 2;
+        }
+    }
+    return NULL;
+}
+#undef _VX_BSEARCH_SPEC
+#endif
+_VX_END
+/* ---- end of sorting, searching, pseudo-random numbers, integer helpers - */
+
+/* ---- running a command ------------------------------------------------- */
+_VX_BEGIN
+int system(const char *command);
+_VX_END
+/* ---- end of running a command ------------------------------------------ */
+
 #ifdef _VX_LEGACY_NAMES
 #define environ _environ
 int putenv(char *string);

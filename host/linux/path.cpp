@@ -307,6 +307,14 @@ APIRET MapPath(const char *in, char *out, unsigned long outlen, unsigned flags) 
     o.End();
     bool fold = g_drv.fold && !(flags & kMapExact);
     if ((!fold && !(flags & kMapExe)) || Exists(out)) return 0;
+    // A program name as it usually is on Linux, without the ".EXE", is
+    // tried as it stands before any directory is read for other cases.
+    if ((flags & kMapExe) && EndsExe(out, o.n)) {
+        char save = out[o.n - 4];
+        out[o.n - 4] = 0;
+        if (Exists(out)) return 0;
+        out[o.n - 4] = save;
+    }
     if (fold) Fold(out, outlen);
     if ((flags & kMapExe) && !Exists(out) && EndsExe(out, o.n)) {
         char save = out[o.n - 4];

@@ -1,6 +1,7 @@
 // The process as the host sees it: information blocks, system values, the
 // date and time, and the end of the process.
 #include "host/linux/hostimpl.h"
+#include "host/linux/exec.h"
 
 using namespace hostimpl;
 
@@ -18,7 +19,7 @@ long (*g_local_rule)(long);
 
 // Lays the strings out one after another, ended by an empty string, in pages
 // of their own.
-char *BuildBlock(char **strs, int n, bool double_nul_tail) {
+char *BuildBlock(char **strs, int n) {
     unsigned long total = 2;
     for (int i = 0; i < n; ++i) total += Len(strs[i]) + 1;
     void *mem = nullptr;
@@ -30,7 +31,61 @@ char *BuildBlock(char **strs, int n, bool double_nul_tail) {
         p += l + 1;
     }
     *p = 0;
-    if (double_nul_tail) p[1] = 0;
+    return (char *)mem;
+}
+
+// The command-line block: the program's name NUL, its arguments as one line
+// NUL, then NUL.  A parent of the runtime hands the line over as it was
+// written (in the environment string VXRT_CMDLINE) when the argument strings
+// do not show it; it is taken when it splits into exactly these arguments.
+// Otherwise the line is the arguments joined by single spaces, as the
+// runtime's own argument blocks join them.
+char *BuildCmdline(int argc, char **argv, const char *carried) {
+    if (argc < 1) return g_empty_block;
+    if (carried) {
+        unsigned long cl = Len(carried);
+        void *tmp = nullptr;
+        bool same = false;
+        if (!HostAllocMem(&tmp, (cl + 1) * 2 + (unsigned long)argc * sizeof(char *), HOST_PAG_DEFAULT)) {
+            char **parts = (char **)tmp;
+            char *out = (char *)(parts + argc);
+            int n = SplitLine(carried, nullptr, nullptr);
+            if (n == argc - 1) {
+                SplitLine(carried, out, parts);
+                same = true;
+                for (int i = 0; i < n && same; ++i) {
+                    const char *a = parts[i], *b = argv[i + 1];
+                    while (*a && *a == *b) { ++a; ++b; }
+                    same = *a == *b;
+                }
+            }
+            HostFreeMem(tmp);
+        }
+        if (!same) carried = nullptr;
+    }
+    unsigned long total = Len(argv[0]) + 3;
+    if (carried) total += Len(carried);
+    else for (int i = 1; i < argc; ++i) total += Len(argv[i]) + 1;
+    void *mem = nullptr;
+    if (HostAllocMem(&mem, total, HOST_PAG_DEFAULT)) return g_empty_block;
+    char *p = (char *)mem;
+    unsigned long l0 = Len(argv[0]);
+    Copy(p, argv[0], l0 + 1);
+    p += l0 + 1;
+    if (carried) {
+        unsigned long cl = Len(carried);
+        Copy(p, carried, cl);
+        p += cl;
+    } else {
+        for (int i = 1; i < argc; ++i) {
+            if (i > 1) *p++ = ' ';
+            unsigned long l = Len(argv[i]);
+            Copy(p, argv[i], l);
+            p += l;
+        }
+    }
+    p[0] = 0;
+    p[1] = 0;
     return (char *)mem;
 }
 
@@ -79,12 +134,22 @@ void hostimpl::RunProcessEnd() {
 extern "C" {
 
 void HostStartProcess(int argc, char **argv, char **envp) {
+    // The carried command line is the runtime's own: it leaves the
+    // environment here.
     int n = 0;
-    while (envp && envp[n]) ++n;
+    const char *carried = nullptr;
+    for (int i = 0; envp && envp[i]; ++i) {
+        const char *e = envp[i];
+        unsigned long k = 0;
+        while (k < kCmdlineVarLen && e[k] == kCmdlineVar[k]) ++k;
+        if (k == kCmdlineVarLen) { if (!carried) carried = e + k; continue; }
+        envp[n++] = envp[i];
+    }
+    if (envp) envp[n] = nullptr;
     g_proc.pid = (unsigned long)lx::getpid();
     g_proc.ppid = (unsigned long)lx::getppid();
-    g_proc.env = BuildBlock(envp, n, false);
-    g_proc.cmdline = BuildBlock(argv, argc, true);
+    g_proc.env = BuildBlock(envp, n);
+    g_proc.cmdline = BuildCmdline(argc, argv, carried);
     g_proc.argc = argc;
     g_proc.argv = argv;
     g_thread.tid = (unsigned long)lx::sys0(lx::NR_gettid);

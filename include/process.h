@@ -1,0 +1,74 @@
+/* Program execution: spawn and exec, system, waiting for children, the
+   process id and modules. */
+#ifndef _PROCESS_H_VX
+#define _PROCESS_H_VX
+#include <_vxdefs.h>
+
+/* spawn modes */
+#define P_WAIT    0   /* start and wait: the child's exit code (99: it ended abnormally) */
+#define P_NOWAIT  1   /* start and go on: the child's process id */
+#define P_OVERLAY 2   /* start, then close the streams and end this process with code 0 */
+/* _cwait actions */
+#define WAIT_CHILD      0
+#define WAIT_GRANDCHILD 1
+
+_VX_BEGIN
+int _spawnl(int mode, const char *path, const char *arg0, ...);
+int _spawnle(int mode, const char *path, const char *arg0, ...);
+int _spawnlp(int mode, const char *path, const char *arg0, ...);
+int _spawnlpe(int mode, const char *path, const char *arg0, ...);
+int _spawnv(int mode, const char *path, char *const *argv);
+int _spawnve(int mode, const char *path, char *const *argv, char *const *envp);
+int _spawnvp(int mode, const char *path, char *const *argv);
+int _spawnvpe(int mode, const char *path, char *const *argv, char *const *envp);
+int _spawnl_ansi(int mode, const char *path, const char *arg0, ...);
+int _spawnle_ansi(int mode, const char *path, const char *arg0, ...);
+int _spawnlp_ansi(int mode, const char *path, const char *arg0, ...);
+int _spawnlpe_ansi(int mode, const char *path, const char *arg0, ...);
+
+int _execl(const char *path, const char *arg0, ...);
+int _execle(const char *path, const char *arg0, ...);
+int _execlp(const char *path, const char *arg0, ...);
+int _execlpe(const char *path, const char *arg0, ...);
+int _execv(const char *path, char *const *argv);
+int _execve(const char *path, char *const *argv, char *const *envp);
+int _execvp(const char *path, char *const *argv);
+int _execvpe(const char *path, char *const *argv, char *const *envp);
+int _execl_ansi(const char *path, const char *arg0, ...);
+int _execle_ansi(const char *path, const char *arg0, ...);
+int _execlp_ansi(const char *path, const char *arg0, ...);
+int _execlpe_ansi(const char *path, const char *arg0, ...);
+
+int system(const char *command);
+/* status: exit code << 8 for a normal end, the termination code when the
+   child ended abnormally (errno 35, result -1). */
+int _wait(int *status);
+int _cwait(int *status, int pid, int action);
+int _getpid(void);
+int _loadmod(const char *name, unsigned long *handle);
+int _freemod(unsigned long handle);
+
+#ifdef _VX_LEGACY_NAMES
+int spawnl(int mode, const char *path, const char *arg0, ...) __asm__("_spawnl");
+int spawnle(int mode, const char *path, const char *arg0, ...) __asm__("_spawnle");
+int spawnlp(int mode, const char *path, const char *arg0, ...) __asm__("_spawnlp");
+int spawnlpe(int mode, const char *path, const char *arg0, ...) __asm__("_spawnlpe");
+int spawnv(int mode, const char *path, char *const *argv) __asm__("_spawnv");
+int spawnve(int mode, const char *path, char *const *argv, char *const *envp) __asm__("_spawnve");
+int spawnvp(int mode, const char *path, char *const *argv) __asm__("_spawnvp");
+int spawnvpe(int mode, const char *path, char *const *argv, char *const *envp) __asm__("_spawnvpe");
+int execl(const char *path, const char *arg0, ...) __asm__("_execl");
+int execle(const char *path, const char *arg0, ...) __asm__("_execle");
+int execlp(const char *path, const char *arg0, ...) __asm__("_execlp");
+int execlpe(const char *path, const char *arg0, ...) __asm__("_execlpe");
+int execv(const char *path, char *const *argv) __asm__("_execv");
+int execve(const char *path, char *const *argv, char *const *envp) __asm__("_execve");
+int execvp(const char *path, char *const *argv) __asm__("_execvp");
+int execvpe(const char *path, char *const *argv, char *const *envp) __asm__("_execvpe");
+int wait(int *status) __asm__("_wait");
+int cwait(int *status, int pid, int action) __asm__("_cwait");
+int getpid(void) __asm__("_getpid");
+#endif
+_VX_END
+
+#endif
