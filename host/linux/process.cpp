@@ -78,6 +78,7 @@ void hostimpl::RunProcessEnd() {
 extern "C" {
 
 void HostStartProcess(int argc, char **argv, char **envp) {
+    hostimpl::StartFastPaths(envp);
     int n = 0;
     while (envp && envp[n]) ++n;
     g_proc.pid = (unsigned long)lx::getpid();
