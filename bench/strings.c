@@ -3,9 +3,28 @@
    alignments.  Built against vxrt and against the system C library; the
    same work either way.  Arguments: the number of rounds (default 2000) and
    optionally the name of one kernel to run alone (memcpy, memmove, memset,
-   memcmp, strlen, strchr, strcmp, strcpy).  Compile with -fno-builtin so
-   that every call reaches the library. */
+   memcmp, strlen, strchr, strcmp, strcpy).  Every call goes through a
+   volatile pointer, so that it reaches the library on both sides: a compiler
+   left to itself expands some of them in line for one library and not for
+   the other. */
 #include <string.h>
+
+static void *(*volatile f_memcpy)(void *, const void *, size_t) = memcpy;
+static void *(*volatile f_memmove)(void *, const void *, size_t) = memmove;
+static void *(*volatile f_memset)(void *, int, size_t) = memset;
+static int (*volatile f_memcmp)(const void *, const void *, size_t) = memcmp;
+static size_t (*volatile f_strlen)(const char *) = strlen;
+static char *(*volatile f_strchr)(const char *, int) = strchr;
+static int (*volatile f_strcmp)(const char *, const char *) = strcmp;
+static char *(*volatile f_strcpy)(char *, const char *) = strcpy;
+#define memcpy f_memcpy
+#define memmove f_memmove
+#define memset f_memset
+#define memcmp f_memcmp
+#define strlen f_strlen
+#define strchr f_strchr
+#define strcmp f_strcmp
+#define strcpy f_strcpy
 
 static unsigned char src[4096 + 64], dst[4096 + 64];
 static char text[8][1100];   /* rows 4-7 repeat rows 0-3 */

@@ -187,6 +187,12 @@ SSE2 int Memcmp(const void *a, const void *b, size_t n) {
     }
     size_t i = 0;
     unsigned m;
+    // Four blocks at a time while equal: the four comparisons ANDed.
+    for (; i + 64 <= n; i += 64) {
+        V e0 = (V)(Load(x + i) == Load(y + i)), e1 = (V)(Load(x + i + 16) == Load(y + i + 16));
+        V e2 = (V)(Load(x + i + 32) == Load(y + i + 32)), e3 = (V)(Load(x + i + 48) == Load(y + i + 48));
+        if (Mask(e0 & e1 & e2 & e3) != 0xFFFF) break;
+    }
     for (; i + 16 <= n; i += 16)
         if ((m = Mask((V)(Load(x + i) == Load(y + i)))) != 0xFFFF) goto differ;
     if (i == n) return 0;
@@ -307,8 +313,9 @@ SSE2_INLINE int Finish(const unsigned char *p, const unsigned char *q, int sign)
         if (*p != *q || !*p) return sign * (*p - *q);
 }
 
-// Bits of the bytes where x and y differ or x holds a terminator.
-SSE2_INLINE unsigned Stops(V x, V y) { return ~Mask((V)(x == y)) | Zeros(x); }
+// Bits of the bytes where x and y differ or x holds a terminator: the lesser
+// of x and the equality mask is 0 just there.
+SSE2_INLINE unsigned Stops(V x, V y) { return Zeros((V)__builtin_ia32_pminub128(x, (V)(x == y))); }
 
 template <int R> SSE2 int CmpShifted(const unsigned char *p, const unsigned char *q, int sign) {
     const unsigned char *qb = q - R;
@@ -317,7 +324,7 @@ template <int R> SSE2 int CmpShifted(const unsigned char *p, const unsigned char
     for (;; p += 16, qb += 16) {
         V y1 = LoadA(qb + 16);
         V y = ShiftDown<R>(y0) | ShiftUp<16 - R>(y1);
-        unsigned m = Stops(LoadA(p), y) & 0xFFFF;
+        unsigned m = Stops(LoadA(p), y);
         if (m) {
             unsigned i = Ctz(m);
             return sign * (p[i] - qb[R + i]);
@@ -329,7 +336,7 @@ template <int R> SSE2 int CmpShifted(const unsigned char *p, const unsigned char
 
 SSE2 int CmpAligned(const unsigned char *p, const unsigned char *q, int sign) {
     for (;; p += 16, q += 16) {
-        unsigned m = Stops(LoadA(p), LoadA(q)) & 0xFFFF;
+        unsigned m = Stops(LoadA(p), LoadA(q));
         if (m) {
             unsigned i = Ctz(m);
             return sign * (p[i] - q[i]);
