@@ -121,20 +121,25 @@ SSE2 void CopyDown(unsigned char *d, const unsigned char *s, size_t n) {
     Store(d, head);
 }
 
-SSE2 void *Memcpy(void *dst, const void *src, size_t n) {
+// The long moves apart, so that the short ones stay free of the long ones'
+// register saves.
+__attribute__((__noinline__)) SSE2 void *MoveLong(void *dst, const void *src, size_t n) {
     unsigned char *d = (unsigned char *)dst;
     const unsigned char *s = (const unsigned char *)src;
-    if (n <= 64) CopyUpTo64(d, s, n);
-    else CopyUp(d, s, n);
+    if ((size_t)(d - s) >= n) CopyUp(d, s, n);   // below the source, or apart
+    else CopyDown(d, s, n);
+    return dst;
+}
+
+SSE2 void *Memcpy(void *dst, const void *src, size_t n) {
+    if (__builtin_expect(n > 64, 0)) return MoveLong(dst, src, n);
+    CopyUpTo64((unsigned char *)dst, (const unsigned char *)src, n);
     return dst;
 }
 
 SSE2 void *Memmove(void *dst, const void *src, size_t n) {
-    unsigned char *d = (unsigned char *)dst;
-    const unsigned char *s = (const unsigned char *)src;
-    if (n <= 64) CopyUpTo64(d, s, n);
-    else if ((size_t)(d - s) >= n) CopyUp(d, s, n);   // below the source, or apart
-    else CopyDown(d, s, n);
+    if (__builtin_expect(n > 64, 0)) return MoveLong(dst, src, n);
+    CopyUpTo64((unsigned char *)dst, (const unsigned char *)src, n);
     return dst;
 }
 
@@ -163,11 +168,15 @@ SSE2 void *Memset(void *dst, int c, size_t n) {
     if (n <= 32) return dst;
     unsigned char *p = (unsigned char *)(((unsigned long)d + 16) & ~15ul);
     unsigned char *end = d + n - 16;
-    for (; p + 64 <= end; p += 64) {
+    for (; p + 128 <= end; p += 128) {
         StoreA(p, v);
         StoreA(p + 16, v);
         StoreA(p + 32, v);
         StoreA(p + 48, v);
+        StoreA(p + 64, v);
+        StoreA(p + 80, v);
+        StoreA(p + 96, v);
+        StoreA(p + 112, v);
     }
     for (; p < end; p += 16) StoreA(p, v);
     return dst;
@@ -246,21 +255,37 @@ SSE2 size_t Strlen(const char *s) {
     }
 }
 
+// A byte is c or the terminator just where the lesser of it and its XOR
+// with c is 0.  After the block holding s, pairs of aligned blocks from a
+// 32-byte boundary.
+SSE2_INLINE V Hits(V x, V k) { return (V)__builtin_ia32_pminub128(x ^ k, x); }
+
 SSE2 char *Strchr(const char *s, int c) {
     unsigned char ch = (unsigned char)c;
     unsigned off = (unsigned long)s & 15;
     const char *b = s - off;
-    V k = Splat(ch), z = Zero();
-    V x = LoadA(b);
-    unsigned m = Mask((V)((x == z) | (x == k))) >> off;
+    V k = Splat(ch);
+    unsigned m = Zeros(Hits(LoadA(b), k)) >> off;
     if (m) {
-        const char *p = s + Ctz(m);
-        return (unsigned char)*p == ch ? (char *)p : nullptr;
+        b = s;
+        goto found;
     }
-    for (b += 16;; b += 16) {
-        x = LoadA(b);
-        if ((m = Mask((V)((x == z) | (x == k))))) break;
+    b += 16;
+    if ((unsigned long)b & 16) {
+        if ((m = Zeros(Hits(LoadA(b), k)))) goto found;
+        b += 16;
     }
+    for (;; b += 32) {
+        V h0 = Hits(LoadA(b), k), h1 = Hits(LoadA(b + 16), k);
+        if (Zeros((V)__builtin_ia32_pminub128(h0, h1))) {
+            if (!(m = Zeros(h0))) {
+                m = Zeros(h1);
+                b += 16;
+            }
+            break;
+        }
+    }
+found:
     const char *p = b + Ctz(m);
     return (unsigned char)*p == ch ? (char *)p : nullptr;
 }
@@ -302,11 +327,13 @@ SSE2 char *Strcpy(char *dst, const char *src) {
 }
 
 // ---- strcmp -----------------------------------------------------------
-// The first 16 - max(offsets) bytes are compared from both strings' aligned
-// blocks shifted down; after that one pointer (p) is aligned.  The other (q)
-// is R bytes past an aligned block; its 16 bytes are put together from two
-// aligned blocks, the second read only when the first holds no terminator
-// among q's bytes.  Results are p - q differences, times sign.
+// Strings in step (the same offset in their aligned blocks) compare block by
+// block.  Otherwise p, the start of the one with the lesser offset, is taken
+// down to its block (the first skip bytes of the first block do not count)
+// and q, the other, by as many bytes, which keeps it inside its own block.  q
+// is then R bytes past an aligned block; its 16 bytes are put together from
+// two aligned blocks, the second read only when the first holds no
+// terminator of the string.  Results are p - q differences, times sign.
 
 SSE2_INLINE int Finish(const unsigned char *p, const unsigned char *q, int sign) {
     for (;; ++p, ++q)
@@ -317,71 +344,61 @@ SSE2_INLINE int Finish(const unsigned char *p, const unsigned char *q, int sign)
 // of x and the equality mask is 0 just there.
 SSE2_INLINE unsigned Stops(V x, V y) { return Zeros((V)__builtin_ia32_pminub128(x, (V)(x == y))); }
 
-template <int R> SSE2 int CmpShifted(const unsigned char *p, const unsigned char *q, int sign) {
+template <int R>
+SSE2 int CmpShifted(const unsigned char *p, const unsigned char *q, int sign, unsigned skip) {
     const unsigned char *qb = q - R;
     V y0 = LoadA(qb);
-    if (Zeros(y0) >> R) return Finish(p, q, sign);
+    if (Zeros(y0) >> (R + skip)) return Finish(p + skip, q + skip, sign);
+    unsigned counted = ~((1u << skip) - 1);
     for (;; p += 16, qb += 16) {
         V y1 = LoadA(qb + 16);
         V y = ShiftDown<R>(y0) | ShiftUp<16 - R>(y1);
-        unsigned m = Stops(LoadA(p), y);
+        unsigned m = Stops(LoadA(p), y) & counted;
         if (m) {
             unsigned i = Ctz(m);
             return sign * (p[i] - qb[R + i]);
         }
         if (Zeros(y1) >> R) return Finish(p + 16, qb + 16 + R, sign);
+        counted = ~0u;
         y0 = y1;
     }
 }
 
-SSE2 int CmpAligned(const unsigned char *p, const unsigned char *q, int sign) {
+SSE2 int CmpAligned(const unsigned char *p, const unsigned char *q) {
     for (;; p += 16, q += 16) {
         unsigned m = Stops(LoadA(p), LoadA(q));
         if (m) {
             unsigned i = Ctz(m);
-            return sign * (p[i] - q[i]);
+            return p[i] - q[i];
         }
-    }
-}
-
-template <int R> SSE2_INLINE V Down(V v) { return ShiftDown<R>(v); }
-
-SSE2 V ShiftDownBy(V v, unsigned r) {
-    switch (r) {
-    case 1: return Down<1>(v);   case 2: return Down<2>(v);   case 3: return Down<3>(v);
-    case 4: return Down<4>(v);   case 5: return Down<5>(v);   case 6: return Down<6>(v);
-    case 7: return Down<7>(v);   case 8: return Down<8>(v);   case 9: return Down<9>(v);
-    case 10: return Down<10>(v); case 11: return Down<11>(v); case 12: return Down<12>(v);
-    case 13: return Down<13>(v); case 14: return Down<14>(v); case 15: return Down<15>(v);
-    default: return v;
     }
 }
 
 SSE2 int Strcmp(const char *a, const char *b) {
     const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
     unsigned ox = (unsigned long)x & 15, oy = (unsigned long)y & 15;
-    unsigned big = ox > oy ? ox : oy;
-    V vx = ShiftDownBy(LoadA(x - ox), ox), vy = ShiftDownBy(LoadA(y - oy), oy);
-    unsigned m = Stops(vx, vy) & ((1u << (16 - big)) - 1);
-    if (m) {
-        unsigned i = Ctz(m);
-        return x[i] - y[i];
+    if (ox == oy) {
+        unsigned m = Stops(LoadA(x - ox), LoadA(y - ox)) >> ox;
+        if (m) {
+            unsigned i = Ctz(m);
+            return x[i] - y[i];
+        }
+        return CmpAligned(x + 16 - ox, y + 16 - ox);
     }
-    x += 16 - big;
-    y += 16 - big;
-    const unsigned char *p = x, *q = y;
-    int sign = 1;
-    if (oy > ox) { p = y; q = x; sign = -1; }
+    const unsigned char *p, *q;
+    int sign;
+    unsigned skip;
+    if (ox < oy) { p = x - ox; q = y - ox; sign = 1; skip = ox; }
+    else { p = y - oy; q = x - oy; sign = -1; skip = oy; }
     switch ((unsigned long)q & 15) {
-    case 0: return CmpAligned(p, q, sign);
-    case 1: return CmpShifted<1>(p, q, sign);   case 2: return CmpShifted<2>(p, q, sign);
-    case 3: return CmpShifted<3>(p, q, sign);   case 4: return CmpShifted<4>(p, q, sign);
-    case 5: return CmpShifted<5>(p, q, sign);   case 6: return CmpShifted<6>(p, q, sign);
-    case 7: return CmpShifted<7>(p, q, sign);   case 8: return CmpShifted<8>(p, q, sign);
-    case 9: return CmpShifted<9>(p, q, sign);   case 10: return CmpShifted<10>(p, q, sign);
-    case 11: return CmpShifted<11>(p, q, sign); case 12: return CmpShifted<12>(p, q, sign);
-    case 13: return CmpShifted<13>(p, q, sign); case 14: return CmpShifted<14>(p, q, sign);
-    default: return CmpShifted<15>(p, q, sign);
+    case 1: return CmpShifted<1>(p, q, sign, skip);   case 2: return CmpShifted<2>(p, q, sign, skip);
+    case 3: return CmpShifted<3>(p, q, sign, skip);   case 4: return CmpShifted<4>(p, q, sign, skip);
+    case 5: return CmpShifted<5>(p, q, sign, skip);   case 6: return CmpShifted<6>(p, q, sign, skip);
+    case 7: return CmpShifted<7>(p, q, sign, skip);   case 8: return CmpShifted<8>(p, q, sign, skip);
+    case 9: return CmpShifted<9>(p, q, sign, skip);   case 10: return CmpShifted<10>(p, q, sign, skip);
+    case 11: return CmpShifted<11>(p, q, sign, skip); case 12: return CmpShifted<12>(p, q, sign, skip);
+    case 13: return CmpShifted<13>(p, q, sign, skip); case 14: return CmpShifted<14>(p, q, sign, skip);
+    default: return CmpShifted<15>(p, q, sign, skip);
     }
 }
 
