@@ -6,6 +6,7 @@
 #include "tests/harness/harness.h"
 #include "host/host.h"
 #include "text/string_fast.h"
+#include "tests/text/edge_page.h"
 #include <stdlib.h>
 
 namespace {
@@ -106,17 +107,7 @@ TEST(block_comparison_and_search) {
     CASE(nullptr, -1);
 }
 
-// Two pages whose second is decommitted.
-struct EdgePage {
-    char *base = nullptr;
-    EdgePage() {
-        void *p;
-        if (HostAllocMem(&p, 8192, HOST_PAG_DEFAULT) == 0) {
-            base = (char *)p;
-            if (HostSetMem(base + 4096, 4096, HOST_PAG_DECOMMIT)) base = nullptr;
-        }
-    }
-    ~EdgePage() { if (base) HostFreeMem(base); }
+struct EdgePage : EdgePageBase {
     // A text of length n whose terminator is the page's last byte.
     char *Place(unsigned n, unsigned seed) {
         char *s = base + 4096 - n - 1;
