@@ -1,11 +1,32 @@
 /* String and memory-block benchmark: memcpy, memmove, memset, memcmp,
    strlen, strchr, strcmp and strcpy over a spread of lengths and
    alignments.  Built against vxrt and against the system C library; the
-   same work either way.  Arguments: the number of rounds (default 2000) and
+   same work either way.  Arguments: a phase (all lengths, lengths below 64
+   bytes, lengths of 64 and more) or a number of rounds (default 2000), and
    optionally the name of one kernel to run alone (memcpy, memmove, memset,
-   memcmp, strlen, strchr, strcmp, strcpy).  Compile with -fno-builtin so
-   that every call reaches the library. */
+   memcmp, strlen, strchr, strcmp, strcpy).
+   BENCH_PHASES: all short long  Every call goes through a
+   volatile pointer, so that it reaches the library on both sides: a compiler
+   left to itself expands some of them in line for one library and not for
+   the other. */
 #include <string.h>
+
+static void *(*volatile f_memcpy)(void *, const void *, size_t) = memcpy;
+static void *(*volatile f_memmove)(void *, const void *, size_t) = memmove;
+static void *(*volatile f_memset)(void *, int, size_t) = memset;
+static int (*volatile f_memcmp)(const void *, const void *, size_t) = memcmp;
+static size_t (*volatile f_strlen)(const char *) = strlen;
+static char *(*volatile f_strchr)(const char *, int) = strchr;
+static int (*volatile f_strcmp)(const char *, const char *) = strcmp;
+static char *(*volatile f_strcpy)(char *, const char *) = strcpy;
+#define memcpy f_memcpy
+#define memmove f_memmove
+#define memset f_memset
+#define memcmp f_memcmp
+#define strlen f_strlen
+#define strchr f_strchr
+#define strcmp f_strcmp
+#define strcpy f_strcpy
 
 static unsigned char src[4096 + 64], dst[4096 + 64];
 static char text[8][1100];   /* rows 4-7 repeat rows 0-3 */
@@ -15,17 +36,21 @@ static const unsigned sizes[] = {3, 8, 16, 31, 64, 100, 256, 1000, 4096};
 static const unsigned lens[] = {0, 5, 12, 31, 64, 200, 1000};
 #define COUNT(a) (sizeof a / sizeof a[0])
 
+/* The lengths of the phase: lo <= length < hi. */
+static unsigned lo = 0, hi = 1u << 30;
+#define SKIP(n) ((n) < lo || (n) >= hi)
+
 /* Block kernels: every size at four destination and source alignments. */
 static unsigned k_memcpy(void) {
     unsigned i, j;
     for (i = 0; i < COUNT(sizes); ++i)
-        for (j = 0; j < 4; ++j) memcpy(dst + j, src + (j * 3) % 4, sizes[i]);
+        for (j = 0; j < 4 && !SKIP(sizes[i]); ++j) memcpy(dst + j, src + (j * 3) % 4, sizes[i]);
     return dst[7];
 }
 static unsigned k_memmove(void) {
     unsigned i, j;
     for (i = 0; i < COUNT(sizes); ++i)
-        for (j = 0; j < 4; ++j) {
+        for (j = 0; j < 4 && !SKIP(sizes[i]); ++j) {
             memmove(dst + j + 1, dst + j, sizes[i]);   /* backward */
             memmove(dst + j, dst + j + 5, sizes[i]);   /* forward */
         }
@@ -34,13 +59,13 @@ static unsigned k_memmove(void) {
 static unsigned k_memset(void) {
     unsigned i, j;
     for (i = 0; i < COUNT(sizes); ++i)
-        for (j = 0; j < 4; ++j) memset(dst + j, (int)j, sizes[i]);
+        for (j = 0; j < 4 && !SKIP(sizes[i]); ++j) memset(dst + j, (int)j, sizes[i]);
     return dst[5];
 }
 static unsigned k_memcmp(void) {
     unsigned i, j, acc = 0;
     for (i = 0; i < COUNT(sizes); ++i)
-        for (j = 0; j < 4; ++j) acc += (unsigned)memcmp(src + j, src + 64 + j, sizes[i]);
+        for (j = 0; j < 4 && !SKIP(sizes[i]); ++j) acc += (unsigned)memcmp(src + j, src + 64 + j, sizes[i]);
     return acc;
 }
 
@@ -48,7 +73,7 @@ static unsigned k_memcmp(void) {
 static unsigned for_texts(unsigned (*fn)(char *, unsigned)) {
     unsigned i, k, acc = 0;
     for (i = 0; i < COUNT(lens); ++i)
-        for (k = 0; k < 4; ++k) {
+        for (k = 0; k < 4 && !SKIP(lens[i]); ++k) {
             char *s = text[k] + k, saved = s[lens[i]];
             s[lens[i]] = 0;
             acc += fn(s, k);
@@ -82,6 +107,9 @@ int main(int argc, char **argv) {
     int rounds = 0;
     unsigned acc = 0, i, k;
     const char *a = argc > 1 ? argv[1] : "2000";
+    if (same(a, "all")) a = "2000";
+    else if (same(a, "short")) a = "8000", hi = 64;
+    else if (same(a, "long")) a = "2000", lo = 64;
     while (*a >= '0' && *a <= '9') rounds = rounds * 10 + (*a++ - '0');
     for (i = 0; i < sizeof src; ++i) src[i] = (unsigned char)(i % 64);
     for (k = 0; k < 8; ++k) {

@@ -281,8 +281,16 @@ void HostExit(unsigned long action, unsigned long code) __attribute__((noreturn)
 
 // ---- loader glue: how a program's entry object hands the process over ----
 // Records the process as the kernel started it: builds the process
-// information block and the environment block.
+// information block and the environment block.  envp must be the pointer the
+// kernel left on the initial stack (the auxiliary vector follows it): the
+// host finds its fast paths there.
 void HostStartProcess(int argc, char **argv, char **envp);
+// The fast paths the host found at start-up (none when the setting
+// VXRT_FASTPATH=0 turns them off): the processor's SSE2 unit for the block
+// and string functions, the kernel's fast system-call entry, clocks read
+// without a system call.
+enum { HOST_FAST_SSE2 = 1, HOST_FAST_SYSENTRY = 2, HOST_FAST_VDSO_CLOCK = 4 };
+unsigned long HostQueryFastPaths(void);
 // Registers a call for the host's process end (as the host calls a module's
 // entry when the process ends).  At most 8.
 int HostAtProcessEnd(void (*fn)(void));

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <io.h>
 #include "startup/legacy_alias.h"
+#include <string.h>
 
 namespace {
 
@@ -18,6 +19,34 @@ long PosError(APIRET rc) {
     if (rc == HOSTERR_INVALID_HANDLE) errno = EBADF;
     else _SetHostError(rc);
     return -1;
+}
+
+// The text-mode write page.  One committed host page is kept once taken, as
+// mapping a page for every write costs more than the write; a write that
+// starts while the page is in use (from a signal handler) takes a page of its
+// own.
+const unsigned kPage = 4096;
+unsigned char *g_page;
+bool g_page_busy;
+
+unsigned char *TakePage() {
+    if (g_page && !g_page_busy) {
+        g_page_busy = true;
+        return g_page;
+    }
+    void *mem;
+    APIRET rc = HostAllocMem(&mem, kPage, HOST_PAG_DEFAULT);
+    if (rc) { _MapHandleError(rc, -1); return nullptr; }
+    if (!g_page) {
+        g_page = (unsigned char *)mem;
+        g_page_busy = true;
+    }
+    return (unsigned char *)mem;
+}
+
+void GivePage(unsigned char *page) {
+    if (page == g_page) g_page_busy = false;
+    else HostFreeMem(page);
 }
 
 } // namespace
@@ -83,8 +112,17 @@ int _read(int h, void *buffer, unsigned count) {
             }
             if (n == 0) return 0;
         }
-        int o = 0;
-        for (int i = 0; i < n; ++i) if (b[i] != '\r') b[o++] = b[i];
+        // CRs are squeezed out: the runs between them move down whole.
+        unsigned char *cr = (unsigned char *)memchr(b, '\r', (unsigned)n);
+        int o = cr ? (int)(cr - b) : n;
+        for (int i = o; i < n;) {
+            ++i;   // the CR
+            unsigned char *next = (unsigned char *)memchr(b + i, '\r', (unsigned)(n - i));
+            int run = next ? (int)(next - b) - i : n - i;
+            memmove(b + o, b + i, (unsigned)run);
+            o += run;
+            i += run;
+        }
         if (o) return o;
         // Only CRs: read again.
     }
@@ -101,31 +139,41 @@ int _write(int h, const void *buffer, unsigned count) {
     if (count == 0xFFFFFFFFu) count = 0xFFFFFFFEu;
     if (!(flags & HF_TEXT) || HostTextWritesLF()) return _RawWrite(h, buffer, count);
 
-    void *mem;
-    APIRET rc = HostAllocMem(&mem, 4096, HOST_PAG_DEFAULT);
-    if (rc) return _MapHandleError(rc, -1);
-    unsigned char *page = (unsigned char *)mem;
-    const unsigned char *src = (const unsigned char *)buffer;
+    // A block without LF goes out as it stands: the one page it would fill
+    // would hold the same bytes.
+    const unsigned char *src = (const unsigned char *)buffer, *end = src + count;
+    if (count <= kPage && !memchr(src, '\n', count)) return _RawWrite(h, buffer, count) < 0 ? -1 : (int)count;
+
+    unsigned char *page = TakePage();
+    if (!page) return -1;
     unsigned o = 0;
     int result = (int)count;
-    for (unsigned i = 0; i < count; ++i) {
-        unsigned char c = src[i];
-        if (c == '\n') {
+    // Runs without LF are copied whole; each LF becomes CR LF.  The LF whose
+    // CR took the page's last byte starts the next page.
+    while (src < end) {
+        unsigned take = kPage - o;
+        if ((unsigned)(end - src) < take) take = (unsigned)(end - src);
+        const unsigned char *lf = (const unsigned char *)memchr(src, '\n', take);
+        unsigned run = lf ? (unsigned)(lf - src) : take;
+        memcpy(page + o, src, run);
+        o += run;
+        src += run;
+        if (lf) {
             page[o++] = '\r';
-            if (o == 4096) {
-                // The LF whose CR took the page's last byte starts the next page.
-                if (_RawWrite(h, page, 4096) < 0) { result = -1; o = 0; break; }
+            if (o == kPage) {
+                if (_RawWrite(h, page, kPage) < 0) { result = -1; o = 0; break; }
                 o = 0;
             }
+            page[o++] = '\n';
+            ++src;
         }
-        page[o++] = c;
-        if (o == 4096) {
-            if (_RawWrite(h, page, 4096) < 0) { result = -1; o = 0; break; }
+        if (o == kPage) {
+            if (_RawWrite(h, page, kPage) < 0) { result = -1; o = 0; break; }
             o = 0;
         }
     }
     if (o && _RawWrite(h, page, o) < 0) result = -1;
-    HostFreeMem(mem);
+    GivePage(page);
     return result;
 }
 

@@ -15,20 +15,14 @@
 
 namespace {
 
-typedef unsigned __attribute__((may_alias, aligned(1))) Word;
-
-// Copies from s to d up to the first byte c, at most n bytes, four at a time;
-// the number copied (c itself is not).
+// Copies from s to d up to the first byte c, at most n bytes: the block
+// functions find the byte and move the run (the number copied; c itself is
+// not).
 inline unsigned CopyUntil(unsigned char *d, const unsigned char *s, unsigned n, unsigned char c) {
-    const unsigned cw = c * 0x01010101u;
-    unsigned i = 0;
-    for (; i + 4 <= n; i += 4) {
-        unsigned w = *(const Word *)(s + i), x = w ^ cw;
-        if ((x - 0x01010101u) & ~x & 0x80808080u) break;
-        *(Word *)(d + i) = w;
-    }
-    for (; i < n && s[i] != c; ++i) d[i] = s[i];
-    return i;
+    const unsigned char *hit = (const unsigned char *)memchr(s, c, n);
+    unsigned k = hit ? (unsigned)(hit - s) : n;
+    memcpy(d, s, k);
+    return k;
 }
 
 // Read admission: null stream, error indicator, last operation a write, not

@@ -6,6 +6,7 @@
 #include "text/ctype_table.h"
 #include "text/string_word.h"
 #include "startup/legacy_alias.h"
+#include "text/string_fast.h"
 
 // These are the routines the compiler itself calls for block moves; keep it
 // from turning their own loops back into calls to them.
@@ -53,16 +54,16 @@ inline int WordOrder(unsigned u, unsigned v) {
 
 } // namespace
 
-extern "C" {
+// ---- the scalar forms -------------------------------------------------
 
-void *memcpy(void *dst, const void *src, size_t n) {
+void *strfast::ScalarMemcpy(void *dst, const void *src, size_t n) {
     CopyForward((unsigned char *)dst, (const unsigned char *)src, n);
     return dst;
 }
 
 // Backward when the destination lies above the source inside the block (the
 // only case a forward copy would spoil), else forward.
-void *memmove(void *dst, const void *src, size_t n) {
+void *strfast::ScalarMemmove(void *dst, const void *src, size_t n) {
     unsigned char *d = (unsigned char *)dst;
     const unsigned char *s = (const unsigned char *)src;
     if (d <= s || d >= s + n) {
@@ -93,7 +94,7 @@ void *memmove(void *dst, const void *src, size_t n) {
     return dst;
 }
 
-void *memset(void *dst, int c, size_t n) {
+void *strfast::ScalarMemset(void *dst, int c, size_t n) {
     unsigned char *d = (unsigned char *)dst;
     unsigned w = (unsigned char)c * kOnes;
     if (n < kStringOpMin) {
@@ -124,7 +125,7 @@ void *memset(void *dst, int c, size_t n) {
 // -1, 0 or +1, bytes compared as unsigned.  Words are compared while equal;
 // at the first unequal word the byte-swapped values order the same way as
 // the first differing bytes.
-int memcmp(const void *a, const void *b, size_t n) {
+int strfast::ScalarMemcmp(const void *a, const void *b, size_t n) {
     const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
     for (; n >= 16; n -= 16, x += 16, y += 16) {
         unsigned u, v;
@@ -143,7 +144,7 @@ int memcmp(const void *a, const void *b, size_t n) {
 }
 
 // Aligned words inside the block are tested for the byte c all at once.
-void *memchr(const void *s, int c, size_t n) {
+void *strfast::ScalarMemchr(const void *s, int c, size_t n) {
     const unsigned char *p = (const unsigned char *)s;
     unsigned char ch = (unsigned char)c;
     for (; n && !Aligned(p); --n, ++p)
@@ -157,6 +158,16 @@ void *memchr(const void *s, int c, size_t n) {
         if (*p == ch) return (void *)p;
     return nullptr;
 }
+
+// ---- the public functions: the form chosen at the first call ------------
+
+extern "C" {
+
+void *memcpy(void *d, const void *s, size_t n) { return strfast::g_kernels.memcpy(d, s, n); }
+void *memmove(void *d, const void *s, size_t n) { return strfast::g_kernels.memmove(d, s, n); }
+void *memset(void *d, int c, size_t n) { return strfast::g_kernels.memset(d, c, n); }
+int memcmp(const void *a, const void *b, size_t n) { return strfast::g_kernels.memcmp(a, b, n); }
+void *memchr(const void *s, int c, size_t n) { return strfast::g_kernels.memchr(s, c, n); }
 
 // Copies up to and including the first byte equal to c, or n bytes when c
 // does not occur among them; the position after the copied c, else null.

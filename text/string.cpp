@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <errno.h>
 #include "text/string_word.h"
+#include "text/string_fast.h"
 
 #pragma GCC optimize("no-tree-loop-distribute-patterns")
 
@@ -49,13 +50,13 @@ inline unsigned MaybeZero4(unsigned a, unsigned b, unsigned c, unsigned d) {
 
 } // namespace
 
-extern "C" {
+// ---- the scalar forms of the hot routines -------------------------------
 
 // Words up to a 16-byte boundary, then 16-byte blocks with one quick test:
 // where a word's first zero byte is, w - 0x01010101 has the byte's high bit
 // set and the AND of the four words has it clear.  Bytes of 0x81 and above
 // can fire the test too, so a marked block is checked exactly, word by word.
-size_t strlen(const char *s) {
+size_t strfast::ScalarStrlen(const char *s) {
     const char *p = s;
     for (; !Aligned(p); ++p)
         if (!*p) return (size_t)(p - s);
@@ -71,7 +72,7 @@ size_t strlen(const char *s) {
 
 // Source words up to a 16-byte boundary, then 16-byte blocks; the words
 // before the terminator's word are stored whole, the rest byte by byte.
-char *strcpy(char *dst, const char *src) {
+char *strfast::ScalarStrcpy(char *dst, const char *src) {
     char *d = dst;
     const char *s = src;
     for (; !Aligned(s); ++s, ++d)
@@ -104,6 +105,13 @@ tail:
     return dst;
 }
 
+extern "C" {
+
+size_t strlen(const char *s) { return strfast::g_kernels.strlen(s); }
+char *strcpy(char *d, const char *s) { return strfast::g_kernels.strcpy(d, s); }
+int strcmp(const char *a, const char *b) { return strfast::g_kernels.strcmp(a, b); }
+char *strchr(const char *s, int c) { return strfast::g_kernels.strchr(s, c); }
+
 char *strcat(char *dst, const char *src) {
     strcpy(dst + strlen(dst), src);
     return dst;
@@ -126,13 +134,15 @@ char *strncat(char *dst, const char *src, size_t n) {
     return dst;
 }
 
+} // extern "C"
+
 // The difference of the first differing bytes as unsigned values.  Once a is
 // aligned, its words are compared with the same four bytes of b: read
 // directly when b has the same alignment, else put together from b's two
 // aligned words with a double shift.  A word of b is read only when the bytes
 // of b before it hold no terminator; any difference or terminator is then
 // settled byte by byte within the words already read.
-int strcmp(const char *a, const char *b) {
+int strfast::ScalarStrcmp(const char *a, const char *b) {
     const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
     for (; !Aligned(x); ++x, ++y)
         if (*x != *y || !*x) return *x - *y;
@@ -174,6 +184,8 @@ bytes:
         if (*x != *y || !*x) return *x - *y;
 }
 
+extern "C" {
+
 // -1, 0 or +1.
 int strncmp(const char *a, const char *b, size_t n) {
     const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
@@ -184,9 +196,11 @@ int strncmp(const char *a, const char *b, size_t n) {
     return 0;
 }
 
+} // extern "C"
+
 // The first byte equal to c (as an unsigned char); a NUL c finds the
 // terminator.  Each aligned word is tested for the terminator and for c.
-char *strchr(const char *s, int c) {
+char *strfast::ScalarStrchr(const char *s, int c) {
     unsigned char ch = (unsigned char)c;
     const unsigned char *p = (const unsigned char *)s;
     for (; !Aligned(p); ++p) {
@@ -217,6 +231,8 @@ found:
     p = (const unsigned char *)w + FirstMarked(m);
     return *p == ch ? (char *)p : nullptr;
 }
+
+extern "C" {
 
 char *strrchr(const char *s, int c) {
     unsigned char ch = (unsigned char)c;

@@ -75,6 +75,10 @@ bool ShareIsOpen(const lx::stat64 &st);
 // Access (0 read, 1 write, 2 both) and sharing value recorded for fd.
 bool ShareState(long fd, unsigned long *access, unsigned long *share);
 
+// Finds the fast system-call entry, the vDSO clocks and SSE2 (vdso.cpp);
+// envp is the initial stack's.  Before any other system call.
+void StartFastPaths(char **envp);
+
 // Runs the process-end calls once (newest first).
 void RunProcessEnd();
 // Makes the kernel's fault and termination signals host exceptions.

@@ -134,6 +134,7 @@ void hostimpl::RunProcessEnd() {
 extern "C" {
 
 void HostStartProcess(int argc, char **argv, char **envp) {
+    hostimpl::StartFastPaths(envp);
     // The carried command line is the runtime's own: it leaves the
     // environment here.
     int n = 0;
@@ -172,8 +173,10 @@ APIRET HostQuerySysInfo(unsigned long first, unsigned long last, void *buf, unsi
     if (first < 1 || last < first || last > HOST_QSV_TIME_HIGH) return HOSTERR_INVALID_PARAMETER;
     if (len < (last - first + 1) * 4) return HOSTERR_BUFFER_OVERFLOW;
     unsigned long *out = (unsigned long *)buf;
-    unsigned long major, minor;
-    KernelVersion(&major, &minor);
+    // The version costs a system call: only when asked for (clock() asks
+    // for the millisecond count alone).
+    unsigned long major = 0, minor = 0;
+    if (first <= HOST_QSV_VERSION_MINOR && last >= HOST_QSV_VERSION_MAJOR) KernelVersion(&major, &minor);
     for (unsigned long i = first; i <= last; ++i) {
         unsigned long v = 0;
         switch (i) {

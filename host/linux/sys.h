@@ -1,5 +1,5 @@
-// Raw Linux i386 system calls (int $0x80) and the few kernel constants and
-// records the host layer uses.  Results are the kernel's: a value in
+// Raw Linux i386 system calls and the few kernel constants and records the
+// host layer uses.  Results are the kernel's: a value in
 // [-4095, -1] is a negated kernel error number.
 #ifndef VXRT_HOST_LINUX_SYS_H
 #define VXRT_HOST_LINUX_SYS_H
@@ -22,37 +22,61 @@ enum : long {
     NR_pipe2 = 331, NR_prlimit64 = 340, NR_setrlimit = 75, NR_getrlimit = 76
 };
 
+// The way into the kernel (vdso.cpp): the vDSO's system-call entry that the
+// kernel names in the auxiliary vector (AT_SYSINFO), else a stub that traps
+// with int $0x80.  Either takes the int $0x80 registers (number in eax,
+// arguments in ebx, ecx, edx, esi, edi, ebp), returns in eax and keeps every
+// other register.  Set once at start-up, before any other system call.
+extern "C" void *vx_sys_entry __attribute__((visibility("hidden")));
+
+#define VX_SYSCALL "call *%[entry]"
+#define VX_ENTRY [entry] "m"(vx_sys_entry)
+
 static inline long sys0(long n) {
-    long r; __asm__ volatile("int $0x80" : "=a"(r) : "0"(n) : "memory"); return r;
+    long r;
+    // The vfork child runs on the parent's stack until it execs: it must not
+    // return through the entry's stack frame, which the parent still needs.
+    if (__builtin_constant_p(n) && n == NR_vfork)
+        __asm__ volatile("int $0x80" : "=a"(r) : "0"(n) : "memory");
+    else
+        __asm__ volatile(VX_SYSCALL : "=a"(r) : "0"(n), VX_ENTRY : "memory");
+    return r;
 }
 static inline long sys1(long n, long a) {
-    long r; __asm__ volatile("int $0x80" : "=a"(r) : "0"(n), "b"(a) : "memory"); return r;
+    long r; __asm__ volatile(VX_SYSCALL : "=a"(r) : "0"(n), "b"(a), VX_ENTRY : "memory"); return r;
 }
 static inline long sys2(long n, long a, long b) {
-    long r; __asm__ volatile("int $0x80" : "=a"(r) : "0"(n), "b"(a), "c"(b) : "memory"); return r;
+    long r; __asm__ volatile(VX_SYSCALL : "=a"(r) : "0"(n), "b"(a), "c"(b), VX_ENTRY : "memory"); return r;
 }
 static inline long sys3(long n, long a, long b, long c) {
-    long r; __asm__ volatile("int $0x80" : "=a"(r) : "0"(n), "b"(a), "c"(b), "d"(c) : "memory"); return r;
+    long r; __asm__ volatile(VX_SYSCALL : "=a"(r) : "0"(n), "b"(a), "c"(b), "d"(c), VX_ENTRY : "memory"); return r;
 }
 static inline long sys4(long n, long a, long b, long c, long d) {
-    long r; __asm__ volatile("int $0x80" : "=a"(r) : "0"(n), "b"(a), "c"(b), "d"(c), "S"(d) : "memory"); return r;
+    long r; __asm__ volatile(VX_SYSCALL : "=a"(r) : "0"(n), "b"(a), "c"(b), "d"(c), "S"(d), VX_ENTRY : "memory"); return r;
 }
 static inline long sys5(long n, long a, long b, long c, long d, long e) {
-    long r; __asm__ volatile("int $0x80" : "=a"(r) : "0"(n), "b"(a), "c"(b), "d"(c), "S"(d), "D"(e) : "memory"); return r;
+    long r;
+    __asm__ volatile(VX_SYSCALL : "=a"(r) : "0"(n), "b"(a), "c"(b), "d"(c), "S"(d), "D"(e), VX_ENTRY : "memory");
+    return r;
 }
 // Six arguments: the sixth goes in ebp, which may be the frame pointer, so it
-// is swapped in around the call.
+// is swapped in around the call; the entry is pushed first, as an operand
+// addressed through ebp would no longer be reachable once ebp is changed.
 static inline long sys6(long n, long a, long b, long c, long d, long e, long f) {
     long r;
-    long args[2] = { f, n };
+    long args[3] = { f, n, (long)vx_sys_entry };
     __asm__ volatile("push %%ebp\n\t"
+                     "push 8(%%eax)\n\t"
                      "mov 0(%%eax), %%ebp\n\t"
                      "mov 4(%%eax), %%eax\n\t"
-                     "int $0x80\n\t"
+                     "call *(%%esp)\n\t"
+                     "lea 4(%%esp), %%esp\n\t"
                      "pop %%ebp"
                      : "=a"(r) : "0"(args), "b"(a), "c"(b), "d"(c), "S"(d), "D"(e) : "memory");
     return r;
 }
+#undef VX_SYSCALL
+#undef VX_ENTRY
 
 static inline bool failed(long r) { return (unsigned long)r >= (unsigned long)-4095; }
 
@@ -139,7 +163,10 @@ static inline void *mmap(void *addr, unsigned long len, long prot, long flags, l
 }
 static inline long munmap(void *addr, unsigned long len) { return sys2(NR_munmap, (long)addr, (long)len); }
 static inline long mprotect(void *addr, unsigned long len, long prot) { return sys3(NR_mprotect, (long)addr, (long)len, prot); }
-static inline long clock_gettime(long clk, timespec32 *ts) { return sys2(NR_clock_gettime, clk, (long)ts); }
+// A clock read from the vDSO where the kernel offers it there (no system
+// call), else by the system call (vdso.cpp).
+extern "C" long vx_clock_gettime(long clk, timespec32 *ts) __attribute__((visibility("hidden")));
+static inline long clock_gettime(long clk, timespec32 *ts) { return vx_clock_gettime(clk, ts); }
 static inline long llseek(long fd, long long off, unsigned long long *result, long whence) {
     return sys5(NR_llseek, fd, (long)(off >> 32), (long)(unsigned long)off, (long)result, whence);
 }

@@ -283,3 +283,57 @@ TEST(full_disk_is_errno_45) {
 }
 
 } // namespace
+
+namespace {
+
+// Text of runs with and without LF and CR: runs longer than a page, LFs
+// on both sides of page ends, CRs alone and before LFs.
+unsigned MixedText(unsigned char *out, unsigned cap, unsigned seed) {
+    unsigned n = 0, r = seed;
+    while (n < cap) {
+        r = r * 1103515245u + 12345u;
+        unsigned kind = (r >> 8) % 6, len = (r >> 12) % (kind == 0 ? 5000 : 70);
+        for (unsigned i = 0; i < len && n < cap; ++i, ++n) out[n] = (unsigned char)('a' + (n + i) % 26);
+        if (n < cap) out[n++] = kind == 5 ? '\r' : '\n';
+    }
+    return n;
+}
+
+} // namespace
+
+TEST(text_write_and_read_of_mixed_runs_match_a_plain_translation) {
+    const char *f = fx::Path("mixed.txt");
+    static unsigned char text[40000], want[80000], back[80000], got[40000];
+    unsigned n = MixedText(text, sizeof text, 7);
+    unsigned w = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        if (text[i] == '\n') want[w++] = '\r';
+        want[w++] = text[i];
+    }
+    // Writes of many sizes: small ones without LF go out as they stand,
+    // others through the page.
+    static const unsigned kChunks[] = { 1, 7, 4096, 4095, 4097, 100, 9000, 63, 12000 };
+    int h = _open(f, O_CREAT | O_TRUNC | O_RDWR, S_IREAD | S_IWRITE);
+    for (unsigned at = 0, k = 0; at < n; ++k) {
+        unsigned c = kChunks[k % 9] < n - at ? kChunks[k % 9] : n - at;
+        CASE("write at", (long)at);
+        EXPECT_EQ(_write(h, text + at, c), (int)c);
+        at += c;
+    }
+    CASE(nullptr, -1);
+    EXPECT_EQ(fx::ReadRaw(f, back, sizeof back), (long)w);
+    EXPECT_MEMEQ(back, want, w);
+    // Reading back drops every CR, whatever the read sizes.
+    unsigned g = 0;
+    for (unsigned i = 0; i < n; ++i) if (text[i] != '\r') got[g++] = text[i];
+    EXPECT_EQ(_lseek(h, 0, 0), 0l);
+    unsigned r = 0;
+    for (unsigned k = 0;; ++k) {
+        int m = _read(h, back + r, kChunks[k % 9]);
+        if (m <= 0) break;
+        r += (unsigned)m;
+    }
+    _close(h);
+    EXPECT_EQ(r, g);
+    EXPECT_MEMEQ(back, got, g);
+}

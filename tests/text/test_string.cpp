@@ -5,6 +5,7 @@
 #include "tests/harness/harness.h"
 #include "host/host.h"
 #include "text/ctype_table.h"
+#include "tests/text/edge_page.h"
 #include <string.h>
 #include <stdlib.h>
 
@@ -218,19 +219,7 @@ TEST(string_copies_agree_with_reference) {
     CASE(nullptr, -1);
 }
 
-// Two pages whose second is decommitted: a string placed so that its NUL is
-// the last accessible byte.
-struct EdgePage {
-    char *base = nullptr;
-    EdgePage() {
-        void *p;
-        if (HostAllocMem(&p, 8192, HOST_PAG_DEFAULT) == 0) {
-            base = (char *)p;
-            if (HostSetMem(base + 4096, 4096, HOST_PAG_DECOMMIT)) base = nullptr;
-        }
-    }
-    ~EdgePage() { if (base) HostFreeMem(base); }
-    char *End() { return base + 4096; }
+struct EdgePage : EdgePageBase {
     // The text of length n ending at the page end; bytes from fill.
     char *Place(unsigned n, const char *fill) {
         char *s = End() - n - 1;
