@@ -22,15 +22,15 @@ int _cscanf(const char *format, ...);
 int __cputs(const char *text, unsigned int length);
 
 #ifdef _VX_LEGACY_NAMES
-int getch(void) __asm__("_getch");
-int getche(void) __asm__("_getche");
-int kbhit(void) __asm__("_kbhit");
-int ungetch(int c) __asm__("_ungetch");
-int putch(int c) __asm__("_putch");
-int cputs(const char *text) __asm__("_cputs");
-char *cgets(char *buffer) __asm__("_cgets");
-int cprintf(const char *format, ...) __asm__("_cprintf");
-int cscanf(const char *format, ...) __asm__("_cscanf");
+int getch(void);
+int getche(void);
+int kbhit(void);
+int ungetch(int c);
+int putch(int c);
+int cputs(const char *text);
+char *cgets(char *buffer);
+int cprintf(const char *format, ...);
+int cscanf(const char *format, ...);
 #endif
 _VX_END
 

@@ -49,25 +49,25 @@ int _loadmod(const char *name, unsigned long *handle);
 int _freemod(unsigned long handle);
 
 #ifdef _VX_LEGACY_NAMES
-int spawnl(int mode, const char *path, const char *arg0, ...) __asm__("_spawnl");
-int spawnle(int mode, const char *path, const char *arg0, ...) __asm__("_spawnle");
-int spawnlp(int mode, const char *path, const char *arg0, ...) __asm__("_spawnlp");
-int spawnlpe(int mode, const char *path, const char *arg0, ...) __asm__("_spawnlpe");
-int spawnv(int mode, const char *path, char *const *argv) __asm__("_spawnv");
-int spawnve(int mode, const char *path, char *const *argv, char *const *envp) __asm__("_spawnve");
-int spawnvp(int mode, const char *path, char *const *argv) __asm__("_spawnvp");
-int spawnvpe(int mode, const char *path, char *const *argv, char *const *envp) __asm__("_spawnvpe");
-int execl(const char *path, const char *arg0, ...) __asm__("_execl");
-int execle(const char *path, const char *arg0, ...) __asm__("_execle");
-int execlp(const char *path, const char *arg0, ...) __asm__("_execlp");
-int execlpe(const char *path, const char *arg0, ...) __asm__("_execlpe");
-int execv(const char *path, char *const *argv) __asm__("_execv");
-int execve(const char *path, char *const *argv, char *const *envp) __asm__("_execve");
-int execvp(const char *path, char *const *argv) __asm__("_execvp");
-int execvpe(const char *path, char *const *argv, char *const *envp) __asm__("_execvpe");
-int wait(int *status) __asm__("_wait");
-int cwait(int *status, int pid, int action) __asm__("_cwait");
-int getpid(void) __asm__("_getpid");
+int spawnl(int mode, const char *path, const char *arg0, ...);
+int spawnle(int mode, const char *path, const char *arg0, ...);
+int spawnlp(int mode, const char *path, const char *arg0, ...);
+int spawnlpe(int mode, const char *path, const char *arg0, ...);
+int spawnv(int mode, const char *path, char *const *argv);
+int spawnve(int mode, const char *path, char *const *argv, char *const *envp);
+int spawnvp(int mode, const char *path, char *const *argv);
+int spawnvpe(int mode, const char *path, char *const *argv, char *const *envp);
+int execl(const char *path, const char *arg0, ...);
+int execle(const char *path, const char *arg0, ...);
+int execlp(const char *path, const char *arg0, ...);
+int execlpe(const char *path, const char *arg0, ...);
+int execv(const char *path, char *const *argv);
+int execve(const char *path, char *const *argv, char *const *envp);
+int execvp(const char *path, char *const *argv);
+int execvpe(const char *path, char *const *argv, char *const *envp);
+int wait(int *status);
+int cwait(int *status, int pid, int action);
+int getpid(void);
 #endif
 _VX_END
 

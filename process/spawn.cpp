@@ -10,6 +10,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 
@@ -233,3 +234,20 @@ VX_VECTOR_FORM(_execve, P_OVERLAY, VX_COMMA char *const *envp, envp, 0)
 VX_VECTOR_FORM(_execvp, P_OVERLAY, , nullptr, 1)
 VX_VECTOR_FORM(_execvpe, P_OVERLAY, VX_COMMA char *const *envp, envp, 1)
 #undef MODE_PARAM
+
+VX_LEGACY_ALIAS(execl, _execl);
+VX_LEGACY_ALIAS(execle, _execle);
+VX_LEGACY_ALIAS(execlp, _execlp);
+VX_LEGACY_ALIAS(execlpe, _execlpe);
+VX_LEGACY_ALIAS(execv, _execv);
+VX_LEGACY_ALIAS(execve, _execve);
+VX_LEGACY_ALIAS(execvp, _execvp);
+VX_LEGACY_ALIAS(execvpe, _execvpe);
+VX_LEGACY_ALIAS(spawnl, _spawnl);
+VX_LEGACY_ALIAS(spawnle, _spawnle);
+VX_LEGACY_ALIAS(spawnlp, _spawnlp);
+VX_LEGACY_ALIAS(spawnlpe, _spawnlpe);
+VX_LEGACY_ALIAS(spawnv, _spawnv);
+VX_LEGACY_ALIAS(spawnve, _spawnve);
+VX_LEGACY_ALIAS(spawnvp, _spawnvp);
+VX_LEGACY_ALIAS(spawnvpe, _spawnvpe);

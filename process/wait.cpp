@@ -4,6 +4,7 @@
 #include "startup/errors.h"
 #include "startup/except.h"
 #include <process.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 
@@ -63,3 +64,7 @@ int _freemod(unsigned long handle) {
 }
 
 } // extern "C"
+
+VX_LEGACY_ALIAS(cwait, _cwait);
+VX_LEGACY_ALIAS(getpid, _getpid);
+VX_LEGACY_ALIAS(wait, _wait);

@@ -10,6 +10,7 @@
 #include "format/scan.h"
 #include <conio.h>
 #include <string.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 
@@ -156,3 +157,13 @@ int _cscanf(const char *format, ...) {
 }
 
 } // extern "C"
+
+VX_LEGACY_ALIAS(getch, _getch);
+VX_LEGACY_ALIAS(getche, _getche);
+VX_LEGACY_ALIAS(kbhit, _kbhit);
+VX_LEGACY_ALIAS(ungetch, _ungetch);
+VX_LEGACY_ALIAS(putch, _putch);
+VX_LEGACY_ALIAS(cputs, _cputs);
+VX_LEGACY_ALIAS(cgets, _cgets);
+VX_LEGACY_ALIAS(cprintf, _cprintf);
+VX_LEGACY_ALIAS(cscanf, _cscanf);

@@ -9,6 +9,7 @@ extern int write(int fd, const void *buf, unsigned n);
 extern int close(int fd);
 extern int unlink(const char *path);
 extern int access(const char *path, int mode);
+extern int getpid(void);
 
 /* The program's own getcwd: it must win over the runtime's. */
 char *getcwd(char *buf, int size) {
@@ -23,6 +24,7 @@ int main(void) {
     fd = open("scratch.bin", 0x0001 | 0x0100 | 0x8000, 0600);   /* write, create, binary */
     if (fd < 0 || write(fd, "xy", 2) != 2) return 2;
     close(fd);
+    if (getpid() <= 0) return 5;
     if (access("scratch.bin", 0) != 0 || unlink("scratch.bin") != 0 || access("scratch.bin", 0) == 0) return 3;
     n = snprintf(line, 8, "%s-%05d", "port", 42);
     fprintf(stderr, "%d %s %s\n", n, line, getcwd(cwd, sizeof cwd));
