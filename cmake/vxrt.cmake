@@ -44,7 +44,7 @@ function(vxrt_program name)
   cmake_parse_arguments(P "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${P_SOURCES})
   target_compile_options(${name} PRIVATE ${VXRT_COMMON_FLAGS} -O1 -nostdinc ${VXRT_NOBUILTIN}
-    $<$<COMPILE_LANGUAGE:CXX>:-std=c++17 -fno-threadsafe-statics>
+    $<$<COMPILE_LANGUAGE:CXX>:-std=c++17 -fno-threadsafe-statics -fcheck-new>
     -Wno-error=unused-parameter)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/include)
   target_link_options(${name} PRIVATE -m32 -nostdlib -static -no-pie -Wl,--eh-frame-hdr

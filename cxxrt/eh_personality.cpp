@@ -231,10 +231,7 @@ extern "C" _Unwind_Reason_Code __gxx_personality_v0(int version, _Unwind_Action 
     bool search = actions & _UA_SEARCH_PHASE;
     bool handler_frame = (actions & _UA_HANDLER_FRAME) && !(actions & _UA_FORCE_UNWIND);
     Scan s = Look(ctx, lsda, h, search || handler_frame);
-    if (s.found == kTerminate) {
-        if (h) __cxa_begin_catch(u);
-        terminate();
-    }
+    if (s.found == kTerminate) __cxa_call_terminate(u);
     if (search) {
         if (s.found != kHandler) return _URC_CONTINUE_UNWIND;
         if (h) {

@@ -25,23 +25,33 @@ void Cleanup(_Unwind_Reason_Code, _Unwind_Exception *u) {
     __cxa_free_exception(_VxObject(h));
 }
 
-[[noreturn]] void Uncaught(_VxException *h) {
+// Ends the program for an exception that cannot go on: the type (and the
+// what() text of a std::exception) is reported first, unless a terminate
+// handler of the program's own is set to deal with it.
+[[noreturn]] void Fatal(_VxException *h, const char *what_happened) {
     __cxa_begin_catch(&h->unwind);
-    Write("Uncaught C++ exception of type ");
-    Write(h->type->name());
-    if (h->type->__vx_kind() == std::type_info::__vx_class) {
-        bool found;
-        const void *e = _VxUpcast(static_cast<const __cxxabiv1::__class_type_info *>(h->type), _VxObject(h),
-                                  static_cast<const __cxxabiv1::__class_type_info *>(&typeid(std::exception)),
-                                  &found);
-        if (found) {
-            Write(": ");
-            Write(static_cast<const std::exception *>(e)->what());
+    if (!_GetTerminateHandler()) {
+        Write("C++ exception of type ");
+        Write(h->type->name());
+        if (h->type->__vx_kind() == std::type_info::__vx_class) {
+            bool found;
+            const void *e = _VxUpcast(static_cast<const __cxxabiv1::__class_type_info *>(h->type),
+                                      _VxObject(h),
+                                      static_cast<const __cxxabiv1::__class_type_info *>(&typeid(std::exception)),
+                                      &found);
+            if (found) {
+                Write(" (");
+                Write(static_cast<const std::exception *>(e)->what());
+                Write(")");
+            }
         }
+        Write(what_happened);
+        Write("\r\n");
     }
-    Write("\r\n");
     terminate();
 }
+
+[[noreturn]] void Uncaught(_VxException *h) { Fatal(h, " not caught"); }
 
 template <class E> [[noreturn]] void ThrowNew() {
     void *p = __cxa_allocate_exception(sizeof(E));
@@ -117,7 +127,9 @@ unsigned int __cxa_uncaught_exceptions() noexcept { return (unsigned int)g_uncau
 
 // An exception left a function that may not throw.
 void __cxa_call_terminate(void *unwind) noexcept {
-    if (unwind) __cxa_begin_catch(unwind);
+    _Unwind_Exception *u = (_Unwind_Exception *)unwind;
+    if (u && u->exception_class == _VX_EXCEPTION_CLASS)
+        Fatal(_VxHeader(u), " left a function that may not throw");
     terminate();
 }
 

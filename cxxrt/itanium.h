@@ -197,6 +197,7 @@ void __cxa_throw(void *object, std::type_info *type, void (*destructor)(void *))
 void *__cxa_begin_catch(void *unwind) noexcept;
 void __cxa_end_catch();
 void __cxa_rethrow() __attribute__((noreturn));
+void __cxa_call_terminate(void *unwind) noexcept __attribute__((noreturn));
 }
 
 #endif
