@@ -15,7 +15,7 @@ function(vxrt_library_flags tgt)
   # carry their type descriptors.
   get_target_property(srcs ${tgt} SOURCES)
   foreach(s ${srcs})
-    if(s MATCHES "/(cxxrt|cpplib|iostream)/[^/]*\\.cpp$")
+    if(s MATCHES "^${CMAKE_SOURCE_DIR}/(cxxrt|cpplib|iostream)/.*\\.cpp$")
       set_property(SOURCE ${s} APPEND PROPERTY COMPILE_OPTIONS -frtti)
     endif()
   endforeach()

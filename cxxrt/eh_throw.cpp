@@ -63,9 +63,9 @@ template <class E> [[noreturn]] void ThrowNew() {
 
 extern "C" {
 
-void __cxa_throw(void *object, std::type_info *type, void (*destructor)(void *)) {
+void __cxa_throw(void *object, void *type, void (*destructor)(void *)) {
     _VxException *h = _VxHeaderOfObject(object);
-    h->type = type;
+    h->type = (const std::type_info *)type;
     h->destructor = destructor;
     h->unwind.exception_class = _VX_EXCEPTION_CLASS;
     h->unwind.exception_cleanup = Cleanup;

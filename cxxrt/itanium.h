@@ -193,7 +193,8 @@ bool _VxCatches(const std::type_info *catch_type, _VxException *h, void **adjust
 extern "C" {
 void *__cxa_allocate_exception(unsigned int size) noexcept;
 void __cxa_free_exception(void *object) noexcept;
-void __cxa_throw(void *object, std::type_info *type, void (*destructor)(void *)) __attribute__((noreturn));
+// The descriptor is declared as the compiler declares it (void *).
+void __cxa_throw(void *object, void *type, void (*destructor)(void *)) __attribute__((noreturn));
 void *__cxa_begin_catch(void *unwind) noexcept;
 void __cxa_end_catch();
 void __cxa_rethrow() __attribute__((noreturn));
