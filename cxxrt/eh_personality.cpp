@@ -17,7 +17,9 @@ enum {
 
 typedef const unsigned char *Ptr;
 
-unsigned long ReadUleb(Ptr &p) {
+// LEB128 numbers: 7 bits a byte, least significant first; a signed one
+// extends its last byte's bit 6.
+unsigned long ReadLeb(Ptr &p, bool is_signed) {
     unsigned long v = 0;
     unsigned shift = 0;
     unsigned char b;
@@ -26,21 +28,12 @@ unsigned long ReadUleb(Ptr &p) {
         if (shift < 32) v |= (unsigned long)(b & 0x7f) << shift;
         shift += 7;
     } while (b & 0x80);
+    if (is_signed && shift < 32 && (b & 0x40)) v |= ~0ul << shift;
     return v;
 }
 
-long ReadSleb(Ptr &p) {
-    unsigned long v = 0;
-    unsigned shift = 0;
-    unsigned char b;
-    do {
-        b = *p++;
-        if (shift < 32) v |= (unsigned long)(b & 0x7f) << shift;
-        shift += 7;
-    } while (b & 0x80);
-    if (shift < 32 && (b & 0x40)) v |= ~0ul << shift;
-    return (long)v;
-}
+unsigned long ReadUleb(Ptr &p) { return ReadLeb(p, false); }
+long ReadSleb(Ptr &p) { return (long)ReadLeb(p, true); }
 
 template <class T> T Load(Ptr p) {
     T v;

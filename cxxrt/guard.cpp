@@ -1,7 +1,9 @@
 // Guards of function-local static objects, for code compiled with
-// -fthreadsafe-statics (vxc++ turns them off: the library runs no threads).
+// -fthreadsafe-statics (vxc++ turns them off: the library runs no threads),
+// and the vtable entry of a deleted virtual function.
 // Byte 0 of the 64-bit guard: initialised; byte 1: initialisation running.
 #include "cxxrt/handlers.h"
+#include "startup/startup.h"
 
 extern "C" {
 
@@ -23,5 +25,8 @@ void __cxa_guard_release(unsigned long long *guard) {
 
 // The initialisation ended by an exception: the next pass tries again.
 void __cxa_guard_abort(unsigned long long *guard) { ((unsigned char *)guard)[1] = 0; }
+
+// A deleted virtual function was called (only a damaged object gets here).
+void __cxa_deleted_virtual(void) { abort(); }
 
 }
