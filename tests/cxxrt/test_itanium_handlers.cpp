@@ -76,6 +76,15 @@ __attribute__((noinline)) void Throw42() { Local l; throw 42; }
 void UncaughtQuiet(void *) { Throw42(); }
 void UncaughtWithHandler(void *) { set_terminate(HandlerA); Throw42(); }
 void RethrowNothing(void *) { set_terminate(HandlerB); throw; }
+void HandlerThrows() {
+    Say("T;");
+    throw 'h';
+}
+void HandlerRethrows() {
+    try { throw; } catch (int v) { printf("handler sees %d;", v); fflush(stdout); }
+}
+void UncaughtThrowingHandler(void *) { set_terminate(HandlerThrows); Throw42(); }
+void UncaughtRethrowingHandler(void *) { set_terminate(HandlerRethrows); Throw42(); }
 
 // Conditional throws: code that always throws lets the compiler see the
 // terminate coming and drop the handler.
@@ -111,6 +120,14 @@ TEST(what_ends_in_terminate) {
     vxh::RunChild(&c, RethrowNothing);
     EXPECT_EQ(c.exit_code, 3);
     EXPECT_STREQ(c.out, "B;");
+    // The handler may look at the exception by rethrowing it; a handler
+    // whose own exception goes uncaught is not called again.
+    vxh::RunChild(&c, UncaughtRethrowingHandler);
+    EXPECT_EQ(c.exit_code, 3);
+    EXPECT_STREQ(c.out, "handler sees 42;");
+    vxh::RunChild(&c, UncaughtThrowingHandler);
+    EXPECT_EQ(c.exit_code, 3);
+    EXPECT_STREQ(c.out, "T;");
     // A destructor that throws while an exception unwinds its frame.
     vxh::RunChild(&c, ThrowDuringCleanup);
     EXPECT_EQ(c.exit_code, 3);
