@@ -64,20 +64,27 @@ int dl_iterate_phdr(int (*fn)(dl_phdr_info *, unsigned int, void *), void *data)
 }
 
 // 0 and *result filled when pc lies in the program's loaded segments; -1
-// otherwise.
+// otherwise.  The unwinder asks for every frame it passes, so the segments'
+// range is read from the headers once.
 int _dl_find_object(void *pc, dl_find_object *result) {
-    if (!&__ehdr_start) return -1;
-    const Elf32Phdr *ph = (const Elf32Phdr *)((const char *)&__ehdr_start + __ehdr_start.phoff);
-    unsigned long lo = ~0ul, hi = 0, addr = (unsigned long)pc;
-    void *eh = nullptr;
-    for (unsigned i = 0; i < __ehdr_start.phnum; ++i) {
-        if (ph[i].type == kPtLoad) {
-            if (ph[i].vaddr < lo) lo = ph[i].vaddr;
-            if (ph[i].vaddr + ph[i].memsz > hi) hi = ph[i].vaddr + ph[i].memsz;
-        } else if (ph[i].type == kPtGnuEhFrame) {
-            eh = (void *)(unsigned long)ph[i].vaddr;
+    static unsigned long lo, hi;
+    static void *eh;
+    if (!hi) {
+        if (!&__ehdr_start) return -1;
+        const Elf32Phdr *ph = (const Elf32Phdr *)((const char *)&__ehdr_start + __ehdr_start.phoff);
+        unsigned long l = ~0ul, h = 0;
+        for (unsigned i = 0; i < __ehdr_start.phnum; ++i) {
+            if (ph[i].type == kPtLoad) {
+                if (ph[i].vaddr < l) l = ph[i].vaddr;
+                if (ph[i].vaddr + ph[i].memsz > h) h = ph[i].vaddr + ph[i].memsz;
+            } else if (ph[i].type == kPtGnuEhFrame) {
+                eh = (void *)(unsigned long)ph[i].vaddr;
+            }
         }
+        lo = l;
+        hi = h;
     }
+    unsigned long addr = (unsigned long)pc;
     if (addr < lo || addr >= hi) return -1;
     *result = dl_find_object{};
     result->dlfo_map_start = (void *)lo;
