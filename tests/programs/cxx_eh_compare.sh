@@ -13,6 +13,7 @@ work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 fail=0; pass=0
 for src in "$here"/cxx_eh_*/main.cpp; do
     dir=$(dirname "$src"); name=$(basename "$dir")
+    [ -f "$dir/check.sh" ] && continue      # checks itself
     want=$dir/expected.out
     [ -f "$dir/expected.gxx.out" ] && want=$dir/expected.gxx.out
     if ! $CXX -m32 -O1 -o "$work/$name" "$src"; then
@@ -20,7 +21,6 @@ for src in "$here"/cxx_eh_*/main.cpp; do
     fi
     (cd "$work" && "./$name" </dev/null 2>/dev/null | awk '{ printf "%s\r\n", $0 }' >"$work/$name.out")
     if [ $update = 1 ]; then
-        [ -f "$want" ] || [ -s "$work/$name.out" ] || continue
         cp "$work/$name.out" "$want"; pass=$((pass + 1))
     elif [ ! -f "$want" ] || cmp -s "$want" "$work/$name.out"; then
         pass=$((pass + 1))
