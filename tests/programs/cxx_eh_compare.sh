@@ -19,7 +19,7 @@ for src in "$here"/cxx_eh_*/main.cpp; do
     if ! $CXX -m32 -O1 -o "$work/$name" "$src"; then
         echo "$name: does not build with $CXX -m32"; fail=$((fail + 1)); continue
     fi
-    (cd "$work" && "./$name" </dev/null 2>/dev/null | awk '{ printf "%s\r\n", $0 }' >"$work/$name.out")
+    (cd "$work" && sh -c "./$name 2>/dev/null" </dev/null 2>/dev/null | awk '{ printf "%s\r\n", $0 }' >"$work/$name.out")
     if [ $update = 1 ]; then
         cp "$work/$name.out" "$want"; pass=$((pass + 1))
     elif [ ! -f "$want" ] || cmp -s "$want" "$work/$name.out"; then
