@@ -2,8 +2,9 @@
 // one call of the new-handler) instead of throwing std::bad_alloc, and a
 // new-expression whose storage is null constructs nothing and yields null.
 // Built with g++ and its library, the plain forms throw bad_alloc instead
-// (expected.gxx.out); the nothrow forms and an invalid array length
-// (bad_array_new_length) behave alike everywhere.
+// (expected.gxx.out); the nothrow forms, a new-handler that frees storage
+// (std::set_new_handler sets the runtime's one handler) and an invalid array
+// length (bad_array_new_length) behave alike everywhere.
 #include <new>
 #include <stdio.h>
 
@@ -15,6 +16,15 @@ struct Big {
 
 static volatile unsigned int g_huge = 0xfff00000u;
 static volatile int g_two = 2;
+
+static Big *g_spare;
+static int g_handler_calls;
+static void FreeSpare() {
+    ++g_handler_calls;
+    delete g_spare;
+    g_spare = nullptr;
+    std::set_new_handler(nullptr);
+}
 
 int main() {
     Big *first = new Big;
@@ -28,7 +38,12 @@ int main() {
     }
     Big *third = new (std::nothrow) Big;
     printf("nothrow Big: %s\n", third ? "storage" : "null");
-    delete first;
+    // The handler gives the first block back: the second attempt succeeds.
+    g_spare = first;
+    printf("no handler before: %d\n", std::set_new_handler(FreeSpare) == nullptr);
+    Big *fourth = new Big;
+    printf("with the new-handler: %s, handler called %d\n", fourth ? "storage" : "null", g_handler_calls);
+    delete fourth;
     try {
         char *p = new char[g_huge];
         printf("new char[huge]: %s\n", p ? "storage" : "null");
