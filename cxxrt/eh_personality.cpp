@@ -4,6 +4,7 @@
 // whether the frame catches the exception, has clean-ups to run, or neither.
 #include "cxxrt/itanium.h"
 #include "cxxrt/handlers.h"
+#include "host/host.h"
 
 namespace {
 
@@ -187,6 +188,26 @@ Scan Look(_Unwind_Context *ctx, Ptr p, _VxException *h, bool match) {
     return s;
 }
 
+// The unwind has left for good every frame below this one (the unwinder's
+// second pass goes outward frame by frame): records that those frames linked
+// on the host's handler chain (the signal dispatch of raise, for one) run
+// their unwinding actions and leave the chain, and host dispatches running
+// there are over, as when longjmp leaves them.  The frames' memory is still
+// intact here: nothing has run on that part of the stack since the throw,
+// or since the previous frame's clean-up resumed the unwind.  The bound is
+// this frame's canonical frame address (its caller's stack pointer): a frame
+// with exception tables links no record of its own (the library's code has
+// none, and compiled programs do not use the host's chain).
+void LeaveFramesBelow(_Unwind_Context *ctx) {
+    unsigned long sp = _Unwind_GetCFA(ctx);
+    HostExceptionRegistration *target = *HostChainHead();
+    if (target && target != HOST_CHAIN_END && (unsigned long)target < sp) {
+        while (target && target != HOST_CHAIN_END && (unsigned long)target < sp) target = target->prev;
+        HostUnwindException(target ? target : HOST_CHAIN_END, nullptr, nullptr);
+    }
+    HostAbandonFrames((void *)sp);
+}
+
 _Unwind_Reason_Code Install(_Unwind_Context *ctx, _Unwind_Exception *u, int switch_value,
                             unsigned long landing_pad) {
     _Unwind_SetGR(ctx, __builtin_eh_return_data_regno(0), (unsigned long)u);
@@ -217,6 +238,7 @@ extern "C" _Unwind_Reason_Code __gxx_personality_v0(int version, _Unwind_Action 
                                                    _Unwind_Exception *u, _Unwind_Context *ctx) {
     if (version != 1 || !u || !ctx) return _URC_FATAL_PHASE1_ERROR;
     _VxException *h = exception_class == _VX_EXCEPTION_CLASS ? _VxHeader(u) : nullptr;
+    if (actions & _UA_CLEANUP_PHASE) LeaveFramesBelow(ctx);
     if (actions == (_UA_CLEANUP_PHASE | _UA_HANDLER_FRAME) && h)
         return Install(ctx, u, h->switch_value, h->landing_pad);
     Ptr lsda = (Ptr)_Unwind_GetLanguageSpecificData(ctx);

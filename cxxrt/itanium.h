@@ -156,6 +156,7 @@ void *_Unwind_GetLanguageSpecificData(_Unwind_Context *);
 unsigned long _Unwind_GetRegionStart(_Unwind_Context *);
 unsigned long _Unwind_GetTextRelBase(_Unwind_Context *);
 unsigned long _Unwind_GetDataRelBase(_Unwind_Context *);
+unsigned long _Unwind_GetCFA(_Unwind_Context *);
 void _Unwind_SetGR(_Unwind_Context *, int reg, unsigned long value);
 void _Unwind_SetIP(_Unwind_Context *, unsigned long ip);
 

@@ -8,6 +8,8 @@
 #include <stdlib.h>
 #include <string.h>
 #include <io.h>
+#include <signal.h>
+#include "host/host.h"
 
 extern "C" {
 struct dl_phdr_info;
@@ -173,6 +175,37 @@ TEST(the_unwinder_finds_the_program_tables) {
     EXPECT_EQ(n[0], 1);
     EXPECT_EQ(n[1], 1);
     EXPECT_EQ(n[2], 1);
+}
+
+// A signal handler that throws: the exception leaves raise, and the records
+// raise linked on the host's handler chain leave with it, so that the next
+// dispatch does not walk into a frame that is gone.
+volatile int g_signals;
+void ThrowingSignalHandler(int sig) { ++g_signals; throw sig; }
+void CountingSignalHandler(int) { ++g_signals; }
+struct Unwound { static int count; ~Unwound() { ++count; } };
+int Unwound::count;
+__attribute__((noinline)) void RaiseWithObject() {
+    Unwound u;
+    raise(SIGUSR1);
+}
+
+TEST(exception_out_of_a_signal_handler) {
+    HostExceptionRegistration *head = *HostChainHead();
+    signal(SIGUSR1, ThrowingSignalHandler);
+    int caught = 0;
+    try {
+        RaiseWithObject();
+    } catch (int sig) {
+        caught = sig;
+    }
+    EXPECT_EQ(caught, SIGUSR1);
+    EXPECT_EQ(Unwound::count, 1);
+    EXPECT_EQ((void *)*HostChainHead(), (void *)head);
+    signal(SIGUSR1, CountingSignalHandler);
+    EXPECT_EQ(raise(SIGUSR1), 0);
+    EXPECT_EQ(g_signals, 2);
+    EXPECT_EQ((void *)*HostChainHead(), (void *)head);
 }
 
 } // namespace
