@@ -10,6 +10,7 @@
 #include <io.h>
 #include <signal.h>
 #include "host/host.h"
+#include <demangle.h>
 
 extern "C" {
 struct dl_phdr_info;
@@ -175,6 +176,28 @@ TEST(the_unwinder_finds_the_program_tables) {
     EXPECT_EQ(n[0], 1);
     EXPECT_EQ(n[1], 1);
     EXPECT_EQ(n[2], 1);
+}
+
+// The library's classes that programs use polymorphically carry their type
+// descriptors: the dynamic type of a demangler name, a cast down its
+// hierarchy, a catch of a library exception by its base.
+TEST(library_classes_carry_type_descriptors) {
+    char text[] = "__ct__7istreamFP9streambuf";
+    char *rest;
+    Name *n = Demangle(text, rest, 0xff);
+    EXPECT_TRUE(n != nullptr);
+    if (!n) return;
+    EXPECT_STREQ(typeid(*n).name(), "18MemberFunctionName");
+    EXPECT_TRUE(dynamic_cast<FunctionName *>(n) != nullptr);
+    EXPECT_TRUE(dynamic_cast<ClassName *>(n) == nullptr);
+    erase(n);
+    const char *what = nullptr;
+    try {
+        throw std::bad_typeid();
+    } catch (const std::exception &e) {
+        what = e.what();
+    }
+    EXPECT_STREQ(what, "std::bad_typeid");
 }
 
 // A signal handler that throws: the exception leaves raise, and the records
