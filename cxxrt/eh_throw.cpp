@@ -15,7 +15,9 @@ namespace {
 _VxException *g_caught;      // top of the stack of exceptions being handled
 int g_uncaught;              // thrown and not yet caught
 
-void Write(const char *s) { _write(_MsgHandle(), s, strlen(s)); }
+void Write(const char *s) {
+    if (s) _write(_MsgHandle(), s, strlen(s));
+}
 
 // Deletes an exception no handler holds any more: the unwinder calls this
 // for _Unwind_DeleteException.
