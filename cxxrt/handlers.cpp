@@ -6,13 +6,20 @@
 namespace {
 _TerminateHandler g_terminate;
 _TerminateHandler g_unexpected;
+bool g_terminating;          // the terminate handler is running
 }
 
 _TerminateHandler _GetTerminateHandler() { return g_terminate; }
 _TerminateHandler _GetUnexpectedHandler() { return g_unexpected; }
 
+// A handler that reaches terminate again (directly, or by an exception
+// nothing catches) gets no second call.
 void terminate(void) {
-    if (_TerminateHandler h = g_terminate) h();
+    _TerminateHandler h = g_terminate;
+    if (h && !g_terminating) {
+        g_terminating = true;
+        h();
+    }
     abort();
 }
 
