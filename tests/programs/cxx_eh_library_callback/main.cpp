@@ -1,20 +1,8 @@
 // An exception thrown by a callback passes through the frame of the library
-// function that called it and reaches the program's handler.  LibrarySort
-// stands in for qsort: it is compiled the way the library is (unwind tables,
-// no exception support), so its frame has no handler data of its own.
+// function that called it (qsort: unwind tables, no exception support, no
+// handler data of its own) and reaches the program's handler.
 #include <stdio.h>
-
-extern "C" __attribute__((optimize("no-exceptions"), noipa))
-void LibrarySort(void *base, unsigned int n, unsigned int size, int (*cmp)(const void *, const void *)) {
-    char *a = (char *)base;
-    for (unsigned int i = 1; i < n; ++i)
-        for (unsigned int j = i; j > 0 && cmp(a + (j - 1) * size, a + j * size) > 0; --j)
-            for (unsigned int k = 0; k < size; ++k) {
-                char t = a[(j - 1) * size + k];
-                a[(j - 1) * size + k] = a[j * size + k];
-                a[j * size + k] = t;
-            }
-}
+#include <stdlib.h>
 
 struct BadKey { int key; };
 static int g_compares;
@@ -31,7 +19,7 @@ struct Guard { ~Guard() { puts("guard in the caller's frame destroyed"); } };
 
 static void SortAll(int *v, unsigned int n) {
     Guard g;
-    LibrarySort(v, n, sizeof *v, Compare);
+    qsort(v, n, sizeof *v, Compare);
 }
 
 int main() {
@@ -45,6 +33,6 @@ int main() {
     } catch (const BadKey &k) {
         printf("comparison threw for key %d\n", k.key);
     }
-    printf("compares made %d\n", g_compares);
+    printf("compares made: %s\n", g_compares > 0 ? "yes" : "no");
     return 0;
 }
