@@ -405,7 +405,24 @@ void *Resize(void *p, size_t n) {
         }
     }
     // Moving: a pool block grows past its order (old < n), a direct block
-    // moves whatever its new size.
+    // moves whatever its new size.  A direct block that stays direct moves
+    // by having its pages mapped at a new address, at a cost that does not
+    // grow with its size; what it holds past the old size reads as zero.
+    if (k >= HEAP_DIRECT && n > HEAP_MAX_POOL) {
+        if (n - 1 >= HEAP_MAX_REQUEST) return nullptr;
+        void *base = h;
+        if (HostMoveMem(&base, n + 16)) return nullptr;
+        h = (Hdr *)base;
+        // The old block's last page may hold bytes past its size (left by
+        // an earlier shrink); a copy would not have carried them.
+        if (n > old) {
+            unsigned long end = ((old + 16 + 4095) & ~4095ul) - 16;
+            memset((char *)(h + 1) + old, 0, (end < n ? end : n) - old);
+        }
+        h->size_or_next = n;
+        h->order = (unsigned char)_HeapOrder(n + 16);
+        return h + 1;
+    }
     void *q = Alloc(n);
     if (!q) return nullptr;
     memcpy(q, p, old < n ? old : n);
