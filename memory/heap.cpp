@@ -316,6 +316,12 @@ Hdr *TakeFromLists(unsigned k, const _HeapHooks *hooks) {
 
 } // namespace
 
+// The host refused memory: the wholly free roots go back to it, as
+// _heapmin gives them back, and the caller asks once more.  Without this a
+// program that has freed its blocks of up to 1 MB could not get memory the
+// host would give it, since nothing else returns those roots.
+static void GiveBackRoots(const _HeapHooks *hooks) { _HeapCoalesceEx(1, hooks); }
+
 Hdr *_HeapTake(unsigned k, const _HeapHooks *hooks) {
     if (Hdr *h = TakeFromLists(k, hooks)) return h;
     if (_HeapFreedSincePass) {
@@ -327,7 +333,12 @@ Hdr *_HeapTake(unsigned k, const _HeapHooks *hooks) {
     // root's header starts at depth 0 with no half bits.
     unsigned r = k < HEAP_ROOT_ORDER ? (unsigned)HEAP_ROOT_ORDER : k;
     void *p;
-    if (HostAllocMem(&p, _HeapBlockSize(r), HOST_PAG_DEFAULT)) return nullptr;
+    if (HostAllocMem(&p, _HeapBlockSize(r), HOST_PAG_DEFAULT)) {
+        // The merging may also have made a block that serves the request.
+        GiveBackRoots(hooks);
+        if (Hdr *h = TakeFromLists(k, hooks)) return h;
+        if (HostAllocMem(&p, _HeapBlockSize(r), HOST_PAG_DEFAULT)) return nullptr;
+    }
     Hdr *root = (Hdr *)p;
     root->order = (unsigned char)r;
     if (hooks && hooks->stamp) hooks->stamp(root, r, hooks->ctx);
@@ -338,7 +349,11 @@ namespace {
 
 Hdr *DirectBlock(unsigned long total) {
     void *p;
-    return HostAllocMem(&p, total, HOST_PAG_DEFAULT) ? nullptr : (Hdr *)p;
+    if (HostAllocMem(&p, total, HOST_PAG_DEFAULT)) {
+        GiveBackRoots(nullptr);
+        if (HostAllocMem(&p, total, HOST_PAG_DEFAULT)) return nullptr;
+    }
+    return (Hdr *)p;
 }
 
 #define HEAP_INLINE inline __attribute__((always_inline))
@@ -411,7 +426,10 @@ void *Resize(void *p, size_t n) {
     if (k >= HEAP_DIRECT && n > HEAP_MAX_POOL) {
         if (n - 1 >= HEAP_MAX_REQUEST) return nullptr;
         void *base = h;
-        if (HostMoveMem(&base, n + 16)) return nullptr;
+        if (HostMoveMem(&base, n + 16)) {
+            GiveBackRoots(nullptr);
+            if (HostMoveMem(&base, n + 16)) return nullptr;
+        }
         h = (Hdr *)base;
         // The old block's last page may hold bytes past its size (left by
         // an earlier shrink); a copy would not have carried them.

@@ -3,6 +3,7 @@
 #include "tests/harness/harness.h"
 #include "memory/heap.h"
 #include "host/host.h"
+#include "host/linux/sys.h"
 #include <malloc.h>
 
 namespace {
@@ -130,6 +131,89 @@ TEST(growing_in_small_steps_keeps_every_byte) {
     for (unsigned long n = 4096; p && n <= 8ul << 20; n += 4096) bad += p[n - 1] != (unsigned char)(n >> 12);
     EXPECT_EQ(bad, 0ul);
     Free(p);
+}
+
+// ---- the host refusing memory ---------------------------------------------------
+
+// Limits the child's address space to its present size plus extra bytes.
+void LimitAddressSpace(unsigned long extra) {
+    // The present size: the end of the highest mapping below the stack is
+    // not known here, so take the sum of what /proc/self/statm reports.
+    HFILE f;
+    unsigned long action, got = 0;
+    char buf[128];
+    if (HostOpen("/proc/self/statm", &f, &action, 0, 0, HOST_OPEN_EXISTING_OPEN,
+                 HOST_ACCESS_READ | HOST_SHARE_DENYNONE, nullptr))
+        HostExit(1, 90);
+    HostRead(f, buf, sizeof buf - 1, &got);
+    HostClose(f);
+    unsigned long pages = 0;
+    for (unsigned long i = 0; i < got && buf[i] >= '0' && buf[i] <= '9'; ++i) pages = pages * 10 + buf[i] - '0';
+    lx::rlimit32 rl = {pages * 4096 + extra, pages * 4096 + extra};
+    if (lx::failed(lx::sys2(lx::NR_setrlimit, 9 /* RLIMIT_AS */, (long)&rl))) HostExit(1, 91);
+}
+
+// Blocks of 1 MB or less are pool roots that only a releasing pass gives
+// back.  After freeing hundreds of them, requests for larger blocks must
+// still be met under an address-space limit that the freed roots fill.
+void FreedRootsServeLargerBlocks(void *) {
+    static void *blk[400];
+    LimitAddressSpace(300ul << 20);
+    unsigned n = 0;
+    while (n < 400 && (blk[n] = Malloc(0xFFFF0))) ((char *)blk[n++])[5000] = 1;
+    if (n < 200 || n == 400) HostExit(1, 10);           // the limit was not reached
+    for (unsigned i = 0; i < n; ++i) Free(blk[i]);
+    // Direct blocks of 1.1 MB: nearly as many as the roots freed.
+    unsigned m = 0;
+    while (m < n && (blk[m] = Malloc(0x119999))) ((char *)blk[m++])[0x119998] = 2;
+    if (m < n * 3 / 4) HostExit(1, 11);
+    for (unsigned i = 0; i < m; ++i) Free(blk[i]);
+    HostExit(1, 0);
+}
+
+// Small blocks fill the limit through many 64 KB roots; once they are all
+// freed, a request that needs a new 128 KB root, and a direct block that
+// moves, are both met.
+void FreedSmallBlocksServeNewRoots(void *) {
+    static void *small[12000];
+    // Nothing of order 12 or more may be left free from earlier tests.
+    _heapmin();
+    for (unsigned k = 12; k < HEAP_ORDERS; ++k)
+        while (_HeapFreeList[k]) Malloc(100000);
+    LimitAddressSpace(40ul << 20);
+    char *direct = (char *)Malloc(0x180000);
+    if (!direct) HostExit(1, 20);
+    direct[0] = 7;
+    unsigned n = 0;
+    while (n < 12000 && (small[n] = Malloc(3000))) ((char *)small[n++])[0] = 1;
+    if (n == 12000) HostExit(1, 21);                      // the limit was not reached
+    for (unsigned i = 0; i < n; ++i) Free(small[i]);
+    void *p = Malloc(100000);                             // order 12: a root of its own
+    if (!p) HostExit(1, 22);
+    Free(p);
+    // Fill again, free again, then move the direct block to a larger size.
+    n = 0;
+    while (n < 12000 && (small[n] = Malloc(3000))) ((char *)small[n++])[0] = 1;
+    for (unsigned i = 0; i < n; ++i) Free(small[i]);
+    char *q = (char *)Realloc(direct, 0x800000);
+    if (!q || q[0] != 7) HostExit(1, 23);
+    Free(q);
+    HostExit(1, 0);
+}
+
+TEST(freed_roots_go_back_when_the_host_refuses) {
+    static const struct { const char *name; void (*fn)(void *); } cases[] = {
+        {"larger blocks after freeing 1 MB blocks", FreedRootsServeLargerBlocks},
+        {"new roots and a moving direct block after freeing small blocks", FreedSmallBlocksServeNewRoots},
+    };
+    for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        CASE(cases[i].name, i);
+        vxh::Child c;
+        vxh::RunChild(&c, cases[i].fn);
+        EXPECT_EQ(c.signal, 0);
+        EXPECT_EQ(c.exit_code, 0);
+    }
+    CASE("", -1);
 }
 
 } // namespace
