@@ -1,6 +1,9 @@
 // The digit generator: decimal digits of an extended value by scaling it into
 // [1, 10) with the power-of-ten tables, then truncating extraction of one
-// digit at a time and half-up rounding of what remains.
+// digit at a time and half-up rounding of what remains.  The arithmetic runs
+// under the caller's control word; only the integer conversions are taken
+// from the value's bits, which gives the same integers as a conversion under
+// a temporary truncating control word without the cost of switching it.
 #include "format/format.h"
 #include "format/float_bits.h"
 #include <float.h>
@@ -9,35 +12,26 @@ namespace {
 
 const double kLog10Of2 = 0.3010299956639812;
 
-// Clears the exception flags raised since the status word was sw0, leaving
-// those that were already set.
-void ClearRaisedFlags(unsigned short sw0) {
-    if ((sw0 & 0x80FF) == 0) {
-        __asm__ volatile("fnclex");
-        return;
-    }
-    unsigned short env[14];
-    __asm__ volatile("fnstenv %0" : "=m"(env));
-    env[2] = (unsigned short)((env[2] & ~0x80FF) | (sw0 & 0x80FF));
-    __asm__ volatile("fldenv %0" : : "m"(env));
-}
-
-// v truncated toward zero, converted under a temporary control word (the
-// current one with rounding by truncation and every exception masked); the
-// caller's control word is put back and the flags the conversion raised are
-// cleared.
-int TruncToInt(long double v) {
-    unsigned short cw, tcw, sw0, sw1;
-    int r;
-    __asm__ volatile("fnstcw %0" : "=m"(cw));
-    __asm__ volatile("fnstsw %0" : "=m"(sw0));
-    tcw = (unsigned short)(cw | RC_CHOP | MCW_EM);
-    __asm__ volatile("fldcw %0" : : "m"(tcw));
-    __asm__ volatile("fistpl %0" : "=m"(r) : "t"(v) : "st");
-    __asm__ volatile("fnstsw %0" : "=m"(sw1));
-    if ((sw1 & ~sw0) & 0x3F) ClearRaisedFlags(sw0);
-    __asm__ volatile("fldcw %0" : : "m"(cw));
-    return r;
+// v truncated toward zero, read from its bits: the integer the unit's
+// conversion gives under truncation with every exception masked, including
+// the integer indefinite (0x80000000) for a NaN, an infinity, an unsupported
+// encoding or a value out of range.  Neither the control word nor the
+// exception flags are touched, so the caller's stay exactly as they were.
+inline int TruncToInt(long double v) {
+    _ExtBits x;
+    x.v = v;
+    const int kIndefinite = (int)0x80000000u;
+    unsigned e = x.b.se & 0x7FFFu;
+    unsigned long long m = x.b.mant;
+    if (e == 0x7FFF) return kIndefinite;
+    if (e == 0) return 0;                        // zero and denormals
+    if (!(m >> 63)) return kIndefinite;          // unnormal: an invalid operand
+    if (e < 16383) return 0;                     // below 1 in magnitude
+    unsigned shift = e - 16383;                  // value = m * 2^(shift - 63)
+    if (shift > 31) return kIndefinite;
+    unsigned long mag = (unsigned long)(m >> (63 - shift));
+    if (x.b.se & 0x8000) return mag > 0x80000000ul ? kIndefinite : (int)(0ul - mag);
+    return mag > 0x7FFFFFFFul ? kIndefinite : (int)mag;
 }
 
 // 10^n for 0 <= n <= 4991, as one product of the two tables.

@@ -207,6 +207,12 @@ APIRET HostAllocMem(void **base, unsigned long size, unsigned long flags);
 APIRET HostSetMem(void *base, unsigned long size, unsigned long flags);
 // Gives back a whole block that HostAllocMem returned.
 APIRET HostFreeMem(void *base);
+// Moves a whole committed block that HostAllocMem returned to a new address
+// and makes it size bytes: its pages move with their contents (no copying),
+// added pages read as zero, pages past size are dropped.  *base becomes the
+// new address, which is never the old one; on failure the block is left as
+// it was.
+APIRET HostMoveMem(void **base, unsigned long size);
 
 // Named shared memory: a block of pages known by a name (compared without
 // regard to case).  On Linux the names are private to the process: no other

@@ -49,8 +49,7 @@ Hdr *_HeapSplitEx(unsigned a, unsigned b, Hdr *block, const _HeapHooks *hooks) {
         u->half_bits = (unsigned char)half;
         if (j >= 7) half |= 1u << (j - 7);
         u->order = (unsigned char)j;
-        u->size_or_next = (unsigned long)_HeapFreeList[j];
-        _HeapFreeList[j] = u;
+        _HeapPush(u, j);
         ++depth;
         u->state = (unsigned char)(flags | depth);
         u->file_name = nullptr;
@@ -67,63 +66,233 @@ Hdr *_HeapSplitEx(unsigned a, unsigned b, Hdr *block, const _HeapHooks *hooks) {
 
 Hdr *_HeapSplit(unsigned a, unsigned b, Hdr *block) { return _HeapSplitEx(a, b, block, nullptr); }
 
-// One walk over the lists in ascending order.  A free block whose buddy is
-// free at the same depth leaves its list: the first of the pair waits
-// detached, the second finds it so and the two merge into their base, pushed
-// on the next list up (which the walk reaches later, so merges cascade).  A
-// pair at depth 1 is a whole root; with release it and every free root go
-// back to the host.
+Hdr *_HeapPassFront[HEAP_ORDERS];
+unsigned long _HeapPassCount[HEAP_ORDERS];
+
+} // extern "C"
+
+// The pass, as a walk over every list in ascending order: a free block whose
+// buddy is free at the same depth leaves its list; the first of the pair
+// waits detached, the second finds it so and the two merge into their base,
+// pushed on the next list up (which the walk reaches later, so merges
+// cascade).  A pair at depth 1 is a whole root; with release it and every
+// free root go back to the host.
+//
+// After such a walk no two free buddies are left, and a list only ever
+// grows at its front.  So the next walk can only merge blocks pushed since
+// (a front part of each list) with each other or with a buddy in the part
+// the last walk left, and it leaves that older part as it was except for
+// those buddies.  The heap keeps a record of each list's older part in list
+// order (slot 0 deepest), and in each of those blocks its slot: the front
+// part is walked as before, a buddy found in the record is taken out of the
+// list at the place the walk would have reached it (by slot, nearest the
+// front first), and the rest of the older part is not visited.  If anything
+// does not add up the walk goes on over the whole list and the record is
+// rebuilt, which is always right.
+namespace {
+
+// Pointer arrays on host pages, grown by doubling; the heap cannot use
+// itself for them.
+struct Slots {
+    Hdr **v;
+    unsigned long cap;
+};
+
+Slots g_record[HEAP_ORDERS];   // count in _HeapPassCount; null slots were taken out
+unsigned long g_holes[HEAP_ORDERS];
+Slots g_found;                 // the older buddies met by one list's walk
+
+bool Reserve(Slots &s, unsigned long n) {
+    if (n <= s.cap) return true;
+    unsigned long cap = s.cap ? s.cap : 1024;
+    while (cap < n) cap *= 2;
+    void *p;
+    if (cap > 0x3FFFFFFFul || HostAllocMem(&p, cap * sizeof(Hdr *), HOST_PAG_DEFAULT)) return false;
+    if (s.v) {
+        memcpy(p, s.v, s.cap * sizeof(Hdr *));
+        HostFreeMem(s.v);
+    }
+    s.v = (Hdr **)p;
+    s.cap = cap;
+    return true;
+}
+
+void ForgetList(unsigned k) {
+    _HeapPassFront[k] = nullptr;
+    _HeapPassCount[k] = 0;
+    g_holes[k] = 0;
+}
+
+bool InRecord(Hdr *b, unsigned k) {
+    unsigned long i = _HeapPassSlot(b);
+    return i < _HeapPassCount[k] && g_record[k].v[i] == b;
+}
+
+// Slots, descending: the walk's order.
+void SortBySlot(Hdr **a, unsigned long n) {
+    auto key = [](Hdr *h) { return _HeapPassSlot(h); };
+    auto sift = [&](unsigned long i, unsigned long end) {
+        for (;;) {
+            unsigned long c = 2 * i + 1;
+            if (c >= end) return;
+            if (c + 1 < end && key(a[c + 1]) < key(a[c])) ++c;
+            if (key(a[i]) <= key(a[c])) return;
+            Hdr *t = a[i]; a[i] = a[c]; a[c] = t;
+            i = c;
+        }
+    };
+    for (unsigned long i = n / 2; i-- > 0;) sift(i, n);
+    for (unsigned long end = n; end > 1; --end) {
+        Hdr *t = a[0]; a[0] = a[end - 1]; a[end - 1] = t;
+        sift(0, end - 1);
+    }
+}
+
+// q and its detached buddy, both free at order k, become their base on list
+// k + 1 (or, at depth 1 with release, go back to the host as a root).
+bool Merge(Hdr *q, unsigned k, int release, const _HeapHooks *hooks) {
+    unsigned d = q->state & HS_DEPTH;
+    if (d == 1 && release) {
+        HostFreeMem(_HeapPairBase(q, k));
+        return true;
+    }
+    Hdr *m = _HeapPairBase(q, k);
+    unsigned md = m->state & HS_DEPTH;
+    if (md == 0) return false;
+    m->state = (unsigned char)(((m->state & ~(HS_DEPTH | HS_DETACHED)) | HS_OLDDATA) | (md - 1));
+    if (k >= 7) m->half_bits &= (unsigned char)~(1u << (k - 7));
+    m->order = (unsigned char)(k + 1);
+    m->file_name = nullptr;
+    m->line_low = 0;
+    m->line_high = 0;
+    _HeapPush(m, k + 1);
+    if (hooks && hooks->stamp) hooks->stamp(m, k + 1, hooks->ctx);
+    return true;
+}
+
+void Unlink(Hdr *pred, Hdr *next, unsigned k, const _HeapHooks *hooks) {
+    if (pred) {
+        pred->size_or_next = (unsigned long)next;
+        if (hooks && hooks->relink) hooks->relink(pred, k, hooks->ctx);
+    } else {
+        _HeapFreeList[k] = next;
+    }
+}
+
+// The whole list k after the pass is in front of the record: the first
+// fresh blocks get slots above the record's, deepest first.
+bool Record(unsigned k, unsigned long fresh) {
+    Slots &r = g_record[k];
+    unsigned long base = _HeapPassCount[k];
+    if (g_holes[k] > 256 && g_holes[k] > base / 2) {
+        unsigned long n = 0;
+        for (unsigned long i = 0; i < base; ++i) {
+            if (!r.v[i]) continue;
+            r.v[n] = r.v[i];
+            _HeapPassSlot(r.v[n]) = n;
+            ++n;
+        }
+        base = n;
+        g_holes[k] = 0;
+    }
+    if (!Reserve(r, base + fresh)) return false;
+    Hdr *h = _HeapFreeList[k];
+    for (unsigned long i = base + fresh; i-- > base; h = (Hdr *)h->size_or_next) {
+        r.v[i] = h;
+        _HeapPassSlot(h) = i;
+    }
+    _HeapPassCount[k] = base + fresh;
+    _HeapPassFront[k] = _HeapFreeList[k];
+    return true;
+}
+
+// One list of the pass.  -1: the heap is damaged.
+int PassList(unsigned k, int release, const _HeapHooks *hooks) {
+    Hdr *front = release ? nullptr : _HeapPassFront[k];
+    if (!front) ForgetList(k);
+    Hdr *pred = nullptr;
+    Hdr *q = _HeapFreeList[k];
+    long waiting = 0;               // detached, their buddy not met yet
+    unsigned long kept = 0, found = 0;
+    bool whole = !front;            // walking the older part too
+    for (;;) {
+        if (q == front && !whole) {
+            // The older part: only the buddies of the blocks still waiting
+            // can change, and they are all in the record.
+            if (waiting == (long)found) break;
+            whole = true;
+        }
+        if (!q) break;
+        Hdr *next = (Hdr *)q->size_or_next;
+        unsigned d = q->state & HS_DEPTH;
+        bool keep;
+        Hdr *b = nullptr;
+        if (d > 0) {
+            if (k == HEAP_ORDERS - 1) return -1;   // nothing is above a 1 MB block
+            b = _HeapBuddy(q, k);
+            keep = (b->state & HS_DEPTH) != d || b->mark == HEAP_MARK;
+        } else {
+            keep = !release;
+        }
+        if (keep) {
+            pred = q;
+            q = next;
+            ++kept;
+            continue;
+        }
+        Unlink(pred, next, k, hooks);
+        if (d == 0) {
+            HostFreeMem(q);
+        } else if (!(b->state & HS_DETACHED)) {
+            q->state |= HS_DETACHED;
+            ++waiting;
+            if (!whole && InRecord(b, k)) {
+                if (Reserve(g_found, found + 1)) g_found.v[found++] = b;
+                else whole = true;   // the walk will meet it
+            }
+        } else {
+            --waiting;
+            if (!Merge(q, k, release, hooks)) return -1;
+        }
+        q = next;
+    }
+    if (q != front) whole = true;   // the older part was never met: all was walked
+    if (!whole) {
+        // Each older buddy leaves the list where the walk would have met it:
+        // after the last fresh block kept, or after the nearest recorded
+        // block still there.
+        Slots &r = g_record[k];
+        Hdr **f = g_found.v;
+        SortBySlot(f, found);
+        for (unsigned long i = 0; i < found; ++i) {
+            Hdr *b = f[i];
+            unsigned long s = _HeapPassSlot(b);
+            Hdr *p = pred;
+            for (unsigned long j = s + 1; j < _HeapPassCount[k]; ++j)
+                if (r.v[j]) { p = r.v[j]; break; }
+            Unlink(p, (Hdr *)b->size_or_next, k, hooks);
+            r.v[s] = nullptr;
+            ++g_holes[k];
+            if (!Merge(b, k, release, hooks)) return -1;
+        }
+    } else {
+        ForgetList(k);
+    }
+    if (!Record(k, kept)) ForgetList(k);
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
 int _HeapCoalesceEx(int release, const _HeapHooks *hooks) {
     _HeapFreedSincePass = 0;
     if (hooks && hooks->check) hooks->check(hooks->ctx);
     for (unsigned k = 0; k < HEAP_ORDERS; ++k) {
-        Hdr *pred = nullptr;
-        Hdr *q = _HeapFreeList[k];
-        while (q) {
-            Hdr *next = (Hdr *)q->size_or_next;
-            unsigned d = q->state & HS_DEPTH;
-            bool keep;
-            Hdr *b = nullptr;
-            if (d > 0) {
-                if (k == HEAP_ORDERS - 1) return -1;   // nothing is above a 1 MB block
-                b = _HeapBuddy(q, k);
-                keep = (b->state & HS_DEPTH) != d || b->mark == HEAP_MARK;
-            } else {
-                keep = !release;
-            }
-            if (keep) {
-                pred = q;
-                q = next;
-                continue;
-            }
-            if (pred) {
-                pred->size_or_next = (unsigned long)next;
-                if (hooks && hooks->relink) hooks->relink(pred, k, hooks->ctx);
-            } else {
-                _HeapFreeList[k] = next;
-            }
-            if (d == 0) {
-                HostFreeMem(q);
-            } else if (!(b->state & HS_DETACHED)) {
-                q->state |= HS_DETACHED;
-            } else if (d == 1 && release) {
-                HostFreeMem(_HeapPairBase(q, k));
-            } else {
-                Hdr *m = _HeapPairBase(q, k);
-                unsigned md = m->state & HS_DEPTH;
-                if (md == 0) return -1;
-                m->state = (unsigned char)(((m->state & ~(HS_DEPTH | HS_DETACHED)) | HS_OLDDATA) |
-                                           (md - 1));
-                if (k >= 7) m->half_bits &= (unsigned char)~(1u << (k - 7));
-                m->order = (unsigned char)(k + 1);
-                m->file_name = nullptr;
-                m->line_low = 0;
-                m->line_high = 0;
-                m->size_or_next = (unsigned long)_HeapFreeList[k + 1];
-                _HeapFreeList[k + 1] = m;
-                if (hooks && hooks->stamp) hooks->stamp(m, k + 1, hooks->ctx);
-            }
-            q = next;
+        if (PassList(k, release, hooks) < 0) {
+            _HeapPassForget();
+            return -1;
         }
     }
     return 0;
@@ -131,23 +300,27 @@ int _HeapCoalesceEx(int release, const _HeapHooks *hooks) {
 
 int _HeapCoalesce(int release) { return _HeapCoalesceEx(release, nullptr); }
 
-namespace {
-
-inline Hdr *Pop(unsigned k) {
-    Hdr *h = _HeapFreeList[k];
-    if (h) _HeapFreeList[k] = (Hdr *)h->size_or_next;
-    return h;
+void _HeapPassForget(void) {
+    for (unsigned k = 0; k < HEAP_ORDERS; ++k) ForgetList(k);
 }
+
+namespace {
 
 // The head of the smallest non-empty list from k up, halved down to k.
 Hdr *TakeFromLists(unsigned k, const _HeapHooks *hooks) {
     for (unsigned j = k; j < HEAP_ORDERS; ++j) {
-        if (Hdr *h = Pop(j)) return j > k ? _HeapSplitEx(k, j, h, hooks) : h;
+        if (Hdr *h = _HeapPop(j)) return j > k ? _HeapSplitEx(k, j, h, hooks) : h;
     }
     return nullptr;
 }
 
 } // namespace
+
+// The host refused memory: the wholly free roots go back to it, as
+// _heapmin gives them back, and the caller asks once more.  Without this a
+// program that has freed its blocks of up to 1 MB could not get memory the
+// host would give it, since nothing else returns those roots.
+static void GiveBackRoots(const _HeapHooks *hooks) { _HeapCoalesceEx(1, hooks); }
 
 Hdr *_HeapTake(unsigned k, const _HeapHooks *hooks) {
     if (Hdr *h = TakeFromLists(k, hooks)) return h;
@@ -160,7 +333,12 @@ Hdr *_HeapTake(unsigned k, const _HeapHooks *hooks) {
     // root's header starts at depth 0 with no half bits.
     unsigned r = k < HEAP_ROOT_ORDER ? (unsigned)HEAP_ROOT_ORDER : k;
     void *p;
-    if (HostAllocMem(&p, _HeapBlockSize(r), HOST_PAG_DEFAULT)) return nullptr;
+    if (HostAllocMem(&p, _HeapBlockSize(r), HOST_PAG_DEFAULT)) {
+        // The merging may also have made a block that serves the request.
+        GiveBackRoots(hooks);
+        if (Hdr *h = TakeFromLists(k, hooks)) return h;
+        if (HostAllocMem(&p, _HeapBlockSize(r), HOST_PAG_DEFAULT)) return nullptr;
+    }
     Hdr *root = (Hdr *)p;
     root->order = (unsigned char)r;
     if (hooks && hooks->stamp) hooks->stamp(root, r, hooks->ctx);
@@ -171,7 +349,11 @@ namespace {
 
 Hdr *DirectBlock(unsigned long total) {
     void *p;
-    return HostAllocMem(&p, total, HOST_PAG_DEFAULT) ? nullptr : (Hdr *)p;
+    if (HostAllocMem(&p, total, HOST_PAG_DEFAULT)) {
+        GiveBackRoots(nullptr);
+        if (HostAllocMem(&p, total, HOST_PAG_DEFAULT)) return nullptr;
+    }
+    return (Hdr *)p;
 }
 
 #define HEAP_INLINE inline __attribute__((always_inline))
@@ -181,9 +363,7 @@ HEAP_INLINE void *Alloc(size_t size) {
     unsigned long total = size + 16;
     unsigned k = _HeapOrder(total);
     Hdr *h;
-    if (size <= HEAP_MAX_POOL && (h = _HeapFreeList[k])) {
-        _HeapFreeList[k] = (Hdr *)h->size_or_next;
-    } else {
+    if (size > HEAP_MAX_POOL || !(h = _HeapPop(k))) {
         h = size > HEAP_MAX_POOL ? DirectBlock(total) : _HeapTake(k, nullptr);
         if (!h) return nullptr;
     }
@@ -204,8 +384,7 @@ HEAP_INLINE void Release(Hdr *h) {
         return;
     }
     h->state |= HS_OLDDATA;
-    h->size_or_next = (unsigned long)_HeapFreeList[k];
-    _HeapFreeList[k] = h;
+    _HeapPush(h, k);
     _HeapFreedSincePass = 1;
 }
 
@@ -241,7 +420,27 @@ void *Resize(void *p, size_t n) {
         }
     }
     // Moving: a pool block grows past its order (old < n), a direct block
-    // moves whatever its new size.
+    // moves whatever its new size.  A direct block that stays direct moves
+    // by having its pages mapped at a new address, at a cost that does not
+    // grow with its size; what it holds past the old size reads as zero.
+    if (k >= HEAP_DIRECT && n > HEAP_MAX_POOL) {
+        if (n - 1 >= HEAP_MAX_REQUEST) return nullptr;
+        void *base = h;
+        if (HostMoveMem(&base, n + 16)) {
+            GiveBackRoots(nullptr);
+            if (HostMoveMem(&base, n + 16)) return nullptr;
+        }
+        h = (Hdr *)base;
+        // The old block's last page may hold bytes past its size (left by
+        // an earlier shrink); a copy would not have carried them.
+        if (n > old) {
+            unsigned long end = ((old + 16 + 4095) & ~4095ul) - 16;
+            memset((char *)(h + 1) + old, 0, (end < n ? end : n) - old);
+        }
+        h->size_or_next = n;
+        h->order = (unsigned char)_HeapOrder(n + 16);
+        return h + 1;
+    }
     void *q = Alloc(n);
     if (!q) return nullptr;
     memcpy(q, p, old < n ? old : n);

@@ -71,6 +71,13 @@ extern "C" {
 extern _HeapBlockHeader *_HeapFreeList[HEAP_ORDERS];
 extern int _HeapFreedSincePass;
 
+// What the last pass left on each list, for the next pass (see
+// _HeapCoalesceEx): the block then at the front that is still there (null
+// when none is), and the count of slots in the pass's record of that list.
+// Every block pushed since lies in front of it.
+extern _HeapBlockHeader *_HeapPassFront[HEAP_ORDERS];
+extern unsigned long _HeapPassCount[HEAP_ORDERS];
+
 int _ilog2(int x);
 
 // Halves block (order b) down to order a; the upper halves go on the lists.
@@ -83,18 +90,52 @@ _HeapBlockHeader *_HeapPairBase(_HeapBlockHeader *h, unsigned order);
 
 _HeapBlockHeader *_HeapSplitEx(unsigned a, unsigned b, _HeapBlockHeader *block,
                                const _HeapHooks *hooks);
+// The pass.  Without release it visits only what changed since the last
+// pass (the blocks pushed since, and the buddies they free), with the result
+// of a walk over every list: the same merges in the same order, the same
+// lists.  With release it walks everything.  Lists changed behind the heap's
+// back (other than by _HeapPush and _HeapPop) are still merged right as long
+// as _HeapPassForget is called after the change.
 int _HeapCoalesceEx(int release, const _HeapHooks *hooks);
+void _HeapPassForget(void);
 
 // A pool block of order k: from list k, by splitting a larger free block,
 // after a pass, or from a new root (stamped before it is split).  The header's
 // mark, size and debug fields are the caller's to fill.  Null when the host
-// refuses memory.
+// refuses memory even after wholly free roots have been given back.
 _HeapBlockHeader *_HeapTake(unsigned k, const _HeapHooks *hooks);
 
 // The heap's own allocation and release, without the library guard (the
 // exported functions add it): malloc and free.
 void *_HeapAlloc(size_t size);
 void _HeapRelease(_HeapBlockHeader *h);
+}
+
+// The word of a free block where the pass keeps its slot in the record of
+// the block's list: header + 20, clear of the debug heap's marks in a free
+// block (header + 16 and the last two words).  Cleared when the block is
+// handed out, so fresh memory still reads as zero.
+inline unsigned long &_HeapPassSlot(_HeapBlockHeader *h) { return ((unsigned long *)h)[5]; }
+
+// The only ways on and off a free list outside a pass: the front, LIFO.
+inline void _HeapPush(_HeapBlockHeader *h, unsigned k) {
+    h->size_or_next = (unsigned long)_HeapFreeList[k];
+    _HeapFreeList[k] = h;
+}
+
+inline _HeapBlockHeader *_HeapPop(unsigned k) {
+    _HeapBlockHeader *h = _HeapFreeList[k];
+    if (h) {
+        _HeapBlockHeader *next = (_HeapBlockHeader *)h->size_or_next;
+        _HeapFreeList[k] = next;
+        if (h == _HeapPassFront[k]) {
+            // The last pass's part of the list now begins at next.
+            _HeapPassFront[k] = next;
+            _HeapPassCount[k] = _HeapPassSlot(h);
+            _HeapPassSlot(h) = 0;
+        }
+    }
+    return h;
 }
 
 // The header of a block carrying mark, or null.  Every block has its header

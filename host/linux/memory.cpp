@@ -115,6 +115,44 @@ APIRET HostSetMem(void *base, unsigned long size, unsigned long flags) {
     return lx::failed(r) ? HOSTERR_INVALID_PARAMETER : 0;
 }
 
+APIRET HostMoveMem(void **base, unsigned long size) {
+    if (!base || size == 0) return HOSTERR_INVALID_PARAMETER;
+    Entry *e = Find((unsigned long)*base);
+    if (!e) return HOSTERR_INVALID_PARAMETER;
+    if (size > 0xFFFFF000ul) return HOSTERR_NOT_ENOUGH_MEMORY;
+    // The table must take the new address before anything moves.
+    if ((g_used + 1) * 4 > g_cap * 3) {
+        if (!Grow()) return HOSTERR_NOT_ENOUGH_MEMORY;
+        e = Find((unsigned long)*base);
+    }
+    unsigned long len = RoundPages(size);
+    // A place of the new size away from the block (chosen while the block
+    // is still mapped), over which the kernel moves the block's page
+    // mappings.  The place asked for first starts on a 2 MB boundary below
+    // the block: between such places the kernel moves whole page tables, not
+    // one entry per page.  If anything is mapped there, any place will do.
+    const unsigned long kTable = 2ul << 20;
+    void *to = nullptr;
+    unsigned long at = ((unsigned long)*base - len) & ~(kTable - 1);
+    if (len >= kTable / 2 && at >= kTable && at < (unsigned long)*base) {
+        void *p = lx::mmap((void *)at, len, lx::PROT_NONE,
+                           lx::MAP_PRIVATE | lx::MAP_ANONYMOUS | lx::MAP_FIXED_NOREPLACE, -1, 0);
+        if (!lx::failed((long)p)) to = p;
+    }
+    if (!to) to = RawMap(len, lx::PROT_NONE);
+    if (!to) return HOSTERR_NOT_ENOUGH_MEMORY;
+    void *p = lx::mremap(*base, e->size, len, lx::MREMAP_MAYMOVE | lx::MREMAP_FIXED, to);
+    if (lx::failed((long)p)) {
+        lx::munmap(to, len);
+        return HOSTERR_NOT_ENOUGH_MEMORY;
+    }
+    e->base = 1;   // deleted
+    e->size = 0;
+    Record((unsigned long)p, len);   // cannot fail: room was made above
+    *base = p;
+    return 0;
+}
+
 APIRET HostFreeMem(void *base) {
     Entry *e = Find((unsigned long)base);
     if (!e) return HOSTERR_INVALID_PARAMETER;

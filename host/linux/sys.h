@@ -106,6 +106,10 @@ enum { PROT_NONE = 0, PROT_READ = 1, PROT_WRITE = 2, PROT_EXEC = 4,
        MAP_SHARED = 1, MAP_PRIVATE = 2, MAP_FIXED = 0x10, MAP_ANONYMOUS = 0x20,
        MAP_NORESERVE = 0x4000 };
 
+// mremap
+enum : long { NR_mremap = 163 };
+enum { MREMAP_MAYMOVE = 1, MREMAP_FIXED = 2, MAP_FIXED_NOREPLACE = 0x100000 };
+
 // File-type bits of st_mode.
 enum { S_IFMT = 0170000, S_IFSOCK = 0140000, S_IFLNK = 0120000, S_IFREG = 0100000,
        S_IFBLK = 060000, S_IFDIR = 040000, S_IFCHR = 020000, S_IFIFO = 010000 };
@@ -162,6 +166,9 @@ static inline void *mmap(void *addr, unsigned long len, long prot, long flags, l
     return (void *)sys6(NR_mmap2, (long)addr, (long)len, prot, flags, fd, (long)pgoff);
 }
 static inline long munmap(void *addr, unsigned long len) { return sys2(NR_munmap, (long)addr, (long)len); }
+static inline void *mremap(void *old, unsigned long old_len, unsigned long len, long flags, void *to) {
+    return (void *)sys5(NR_mremap, (long)old, (long)old_len, (long)len, flags, (long)to);
+}
 static inline long mprotect(void *addr, unsigned long len, long prot) { return sys3(NR_mprotect, (long)addr, (long)len, prot); }
 // A clock read from the vDSO where the kernel offers it there (no system
 // call), else by the system call (vdso.cpp).
