@@ -105,7 +105,7 @@ const std::type_info *CatchType(const Lsda &l, long filter) {
     return (const std::type_info *)ReadEncoded(p, l.ttype_enc, l.bases);
 }
 
-// An exception specification lists type indices ending with 0; the
+// A throw() list (the dynamic exception list) holds type indices ending with 0; the
 // exception violates it when no listed type catches it.
 bool Violates(const Lsda &l, long filter, _VxException *h) {
     if (!h) return true;

@@ -135,7 +135,7 @@ void __cxa_call_terminate(void *unwind) noexcept {
     terminate();
 }
 
-// An exception violated a dynamic exception specification: the unexpected
+// An exception violated a throw() list (dynamic exceptions): the unexpected
 // handler runs, and the program ends when it returns.
 void __cxa_call_unexpected(void *unwind) {
     __cxa_begin_catch(unwind);
