@@ -404,7 +404,11 @@ public:
 extern istream_withassign cin;
 extern ostream_withassign cout;
 extern ostream_withassign cerr;
+/* clog is also the name of a complex-logarithm built-in of the compiler. */
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wbuiltin-declaration-mismatch"
 extern ostream_withassign clog;
+#pragma GCC diagnostic pop
 
 /* Manipulators. */
 ostream &endl(ostream &o);

@@ -183,6 +183,7 @@ long ios::bitalloc() {
 
 int ios::uresize(int n) {
     if (n < user_count) return 0;
+    if ((unsigned)n >= 0x3FFFFFFFu) return 1;   // the size would not fit 32 bits
     ios_user_word *w = (ios_user_word *)_IosNew((unsigned)(n + 1) * sizeof(ios_user_word));
     if (!w) return 1;
     for (int i = 0; i < user_count; ++i) w[i] = user_words[i];
