@@ -1,8 +1,10 @@
 #!/bin/sh
-# Builds each example with vxcc/vxc++ and runs it.
+# Builds each example with vxcc/vxc++ and runs it in build/examples.
 build=$1; src=$2
 set -e
 mkdir -p "$build/examples"
+# Data files the examples read sit beside them.
+for d in "$src"/*.txt; do [ -f "$d" ] && cp "$d" "$build/examples/"; done
 for f in "$src"/*.c "$src"/*.cpp; do
     [ -f "$f" ] || continue
     name=$(basename "$f"); name=${name%.*}
