@@ -4,7 +4,6 @@
 #include <fstream.h>
 #include "format/format.h"
 #include <ctype.h>
-#include <float.h>
 #include <stdlib.h>
 #include <string.h>
 
@@ -384,12 +383,13 @@ namespace {
 // Conversions run with every floating-point exception masked; the flags
 // they raised are cleared before the caller's control word comes back.
 struct MaskedFpu {
-    unsigned saved;
-    MaskedFpu() : saved(_control87(0, 0)) { _control87(MCW_EM, MCW_EM); }
-    ~MaskedFpu() {
-        _clear87();
-        _control87(saved, 0xFFFF);
+    unsigned short saved;
+    MaskedFpu() {
+        __asm__ volatile("fnstcw %0" : "=m"(saved));
+        unsigned short masked = (unsigned short)(saved | 0x3F);
+        __asm__ volatile("fldcw %0" : : "m"(masked));
     }
+    ~MaskedFpu() { __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(saved) : "memory"); }
 };
 
 } // namespace

@@ -21,6 +21,21 @@ alignas(ostream_withassign) unsigned char _ClogStorage[sizeof(ostream_withassign
 namespace {
 alignas(Iostream_init) unsigned char g_init_storage[sizeof(Iostream_init)];
 
+// The standard streams' file buffers take 8192 bytes at first use rather
+// than 1024: a program's output to a file or pipe then costs an eighth of
+// the handle writes.  Everything else is filebuf's.
+class StdFilebuf : public filebuf {
+public:
+    explicit StdFilebuf(int h) : filebuf(h) {}
+    int doallocate() override {
+        char *p = (char *)_IosNew(8192);
+        if (!p) return EOF;
+        setb(p, p + 8192, 1);
+        return 1;
+    }
+};
+static_assert(sizeof(StdFilebuf) == sizeof(filebuf), "standard stream buffer layout");
+
 // Barrier: the fields found in storage are not undefined to the compiler.
 inline void Found(void *p) { __asm__ volatile("" : : "r"(p) : "memory"); }
 } // namespace
@@ -150,10 +165,10 @@ Iostream_init::Iostream_init() {
     new (&cout) ostream_withassign;
     new (&cerr) ostream_withassign;
     new (&clog) ostream_withassign;
-    cin = _IosMake<filebuf>(0);
-    cout = _IosMake<filebuf>(1);
-    cerr = _IosMake<filebuf>(2);
-    clog = _IosMake<filebuf>(2);
+    cin = _IosMake<StdFilebuf>(0);
+    cout = _IosMake<StdFilebuf>(1);
+    cerr = _IosMake<StdFilebuf>(2);
+    clog = _IosMake<StdFilebuf>(2);
     _setmode(0, O_TEXT);
     _setmode(1, O_TEXT);
     _setmode(2, O_TEXT);
