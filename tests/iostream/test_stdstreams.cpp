@@ -4,8 +4,10 @@
 #include "tests/iostream/membuf.h"
 #include "tests/lowio/fixture.h"
 #include <fstream.h>
+#include <iomanip.h>
 #include <stdiostr.h>
 #include <stdio.h>
+#include <io.h>
 
 namespace {
 
@@ -30,6 +32,63 @@ TEST(standard_streams_after_start_up) {
         EXPECT_EQ(Iostream_init::initcount, 2);
     }
     EXPECT_EQ(Iostream_init::initcount, 1);
+}
+
+// Its end does not flush while the library's object lives: the child ends
+// without the library's shut-down, so only a flush would show the text.
+void OwnInitChild(void *) {
+    cout << "pending";
+    { Iostream_init mine; }
+    _write(2, "done", 4);
+}
+
+TEST(own_iostream_init_does_not_flush) {
+    vxh::Child c;
+    vxh::RunChild(&c, OwnInitChild);
+    EXPECT_EQ((int)c.out_len, 0);
+    EXPECT_EQ((int)c.err_len, 4);
+}
+
+TEST(manipulators) {
+    MemBuf b;
+    ostream o(&b);
+    o << "ab" << ends;
+    EXPECT_EQ(b.overflows, 0);   // ends: a NUL, no flush
+    EXPECT_EQ(o.rdbuf()->out_waiting(), 3);
+    o << endl;
+    EXPECT_EQ(b.overflows, 1);   // endl: a new-line, then flush
+    EXPECT_EQ(o.rdbuf()->out_waiting(), 0);
+    EXPECT_MEMEQ(b.Text(), "ab\0\n", 4);
+    o << "c" << flush;
+    EXPECT_EQ(o.rdbuf()->out_waiting(), 0);
+
+    // setbase with another base clears the base bits: decimal output, and
+    // input that takes 0x and 0 prefixes.
+    MemBuf in;
+    in.Input("0x1f 017 9");
+    istream s(&in);
+    long a = 0, c = 0, d = 0;
+    s >> setbase(7) >> a >> c >> d;
+    EXPECT_EQ(s.flags() & ios::basefield, 0L);
+    EXPECT_EQ(a, 31L);
+    EXPECT_EQ(c, 15L);
+    EXPECT_EQ(d, 9L);
+    MemBuf in2;
+    in2.Input("  x");
+    istream t(&in2);
+    char ch = 0;
+    t >> resetiosflags(ios::skipws) >> ch;
+    EXPECT_EQ(ch, ' ');
+    t >> setiosflags(ios::skipws) >> ch;
+    EXPECT_EQ(ch, 'x');
+    t >> hex;
+    EXPECT_EQ(t.flags() & ios::basefield, (long)ios::hex);
+    t >> oct >> ws >> dec;
+    EXPECT_EQ(t.flags() & ios::basefield, (long)ios::dec);
+    MemBuf out;
+    ostream u(&out);
+    u << setw(5) << 42 << 42 << setprecision(2) << ' ' << 3.14159 << setfill('x') << setw(3) << 1;
+    EXPECT_STREQ(out.Text(), "   4242 3.1xx1");
 }
 
 TEST(withassign_assignment_reinitialises) {
