@@ -338,34 +338,40 @@ int istream::in_float(char *text, int *negative, int *special) {
         return 0;
     }
     int digits = 0;
-    // Characters beyond the text's room are consumed and dropped.
+    bool too_long = false;
+    auto Keep = [&](int ch) {
+        if (n < max) text[n++] = (char)ch;
+        else too_long = true;
+    };
+    // A number longer than the text is consumed whole and fails: cutting
+    // it would give a wrong value.
     while (c >= '0' && c <= '9') {
-        if (n < max) text[n++] = (char)c;
+        Keep(c);
         ++digits;
         c = b->snextc();
     }
     if (c == '.') {
-        if (n < max) text[n++] = (char)c;
+        Keep(c);
         c = b->snextc();
         while (c >= '0' && c <= '9') {
-            if (n < max) text[n++] = (char)c;
+            Keep(c);
             ++digits;
             c = b->snextc();
         }
     }
     if (digits && (c == 'e' || c == 'E')) {
-        if (n < max) text[n++] = (char)c;
+        Keep(c);
         c = b->snextc();
         if (c == EOF) {
             setstate(eofbit | failbit);
             return 0;
         }
         if (c == '+' || c == '-') {
-            if (n < max) text[n++] = (char)c;
+            Keep(c);
             c = b->snextc();
         }
         while (c >= '0' && c <= '9') {
-            if (n < max) text[n++] = (char)c;
+            Keep(c);
             c = b->snextc();
         }
     }
@@ -373,6 +379,10 @@ int istream::in_float(char *text, int *negative, int *special) {
     if (c == EOF) setstate(eofbit);
     if (!digits) {
         setstate(badbit);
+        return 0;
+    }
+    if (too_long) {
+        setstate(failbit);
         return 0;
     }
     return 1;

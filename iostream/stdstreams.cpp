@@ -161,6 +161,10 @@ iostream_withassign &iostream_withassign::operator=(ios &s) {
 
 Iostream_init::Iostream_init() {
     if (++initcount > 1) return;
+    Found(&cin);
+    Found(&cout);
+    Found(&cerr);
+    Found(&clog);
     new (&cin) istream_withassign;
     new (&cout) ostream_withassign;
     new (&cerr) ostream_withassign;
@@ -188,8 +192,15 @@ Iostream_init::~Iostream_init() {
     }
 }
 
+// The streams are built twice over the same storage, and flushed after
+// their destruction: the barriers keep the compiler from taking what lies
+// in the storage between those steps as dead or undefined.
 extern "C" void _IostreamStaticInit(void) {
     new (g_init_storage) Iostream_init;
+    Found(&cin);
+    Found(&cout);
+    Found(&cerr);
+    Found(&clog);
     new (&cin) istream_withassign;
     new (&cout) ostream_withassign;
     new (&cerr) ostream_withassign;
@@ -201,6 +212,10 @@ extern "C" void _IostreamStaticTerm(void) {
     cerr.~ostream_withassign();
     cout.~ostream_withassign();
     cin.~istream_withassign();
+    Found(&cin);
+    Found(&cout);
+    Found(&cerr);
+    Found(&clog);
     ((Iostream_init *)g_init_storage)->~Iostream_init();
 }
 

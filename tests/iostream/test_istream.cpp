@@ -8,6 +8,15 @@
 
 namespace {
 
+// What the extraction left in the buffer.
+const char *Rest(MemBuf &b) {
+    static char rest[64];
+    int n = 0, c;
+    while (n < 63 && (c = b.sbumpc()) != EOF) rest[n++] = (char)c;
+    rest[n] = 0;
+    return rest;
+}
+
 // The stream state after an extraction and the value it left.
 struct LongRow { const char *text; long basefield; int skip; long want; int state; const char *rest; };
 
@@ -47,10 +56,7 @@ TEST(long_extraction_table) {
         EXPECT_EQ(v, r.want);
         EXPECT_EQ(s.rdstate(), r.state);
         s.clear();
-        char rest[32] = {0};
-        int n = 0, c;
-        while ((c = b.sbumpc()) != EOF) rest[n++] = (char)c;
-        EXPECT_STREQ(rest, r.rest);
+        EXPECT_STREQ(Rest(b), r.rest);
     }
     CASE("", -1);
 }
@@ -117,10 +123,7 @@ TEST(floating_extraction) {
         EXPECT_EQ(d, r.want);
         EXPECT_EQ(s.rdstate(), r.state);
         s.clear();
-        char rest[32] = {0};
-        int n = 0, c;
-        while ((c = b.sbumpc()) != EOF) rest[n++] = (char)c;
-        EXPECT_STREQ(rest, r.rest);
+        EXPECT_STREQ(Rest(b), r.rest);
     }
     CASE("", -1);
 
@@ -151,6 +154,22 @@ TEST(floating_extraction) {
     EXPECT_EQ(g, 0.0f);
     EXPECT_TRUE(h > 1.7e308);
     EXPECT_TRUE(ld == 12.5L);
+
+    // A number longer than the 255-character text: consumed, and a failure
+    // rather than a value cut short.
+    static char longnum[400];
+    memset(longnum, '1', 300);
+    strcpy(longnum + 300, " 8");
+    MemBuf l;
+    l.Input(longnum);
+    istream w(&l);
+    double x = 5;
+    w >> x;
+    EXPECT_EQ(x, 5.0);
+    EXPECT_EQ(w.rdstate(), (int)ios::failbit);
+    w.clear();
+    w >> x;
+    EXPECT_EQ(x, 8.0);
 }
 
 bool IsNan(double d) { return d != d; }
@@ -182,10 +201,7 @@ TEST(special_words) {
         else EXPECT_EQ(d, 5.0);
         EXPECT_EQ(s.rdstate(), r.state);
         s.clear();
-        char rest[32] = {0};
-        int n = 0, c;
-        while ((c = b.sbumpc()) != EOF) rest[n++] = (char)c;
-        EXPECT_STREQ(rest, r.rest);
+        EXPECT_STREQ(Rest(b), r.rest);
     }
     CASE("", -1);
     MemBuf b;
