@@ -311,6 +311,7 @@ ostream &ostream::out_float(const void *value, int is_long) {
         nan = special && ((hi & 0x000FFFFFul) || lo);
     }
 
+    // Signs and fill characters go out as character insertions.
     char local[256];
     char *out = local;
     char *heap = 0;
@@ -318,14 +319,14 @@ ostream &ostream::out_float(const void *value, int is_long) {
         int n = 0;
         if (!negative && (fl & showpos)) {
             if (fl & internal) {
-                if (sbuf->sputc('+') == EOF) setstate(eofbit | failbit);
+                *this << '+';
                 --w;
             } else {
                 local[n++] = '+';
             }
         } else if (negative) {
             if (fl & internal) {
-                if (sbuf->sputc('-') == EOF) setstate(eofbit | failbit);
+                *this << '-';
                 --w;
             } else {
                 local[n++] = '-';
@@ -340,7 +341,7 @@ ostream &ostream::out_float(const void *value, int is_long) {
         if (fl & showpoint) fmt[n++] = '#';
         if (!negative && (fl & showpos)) {
             if (fl & internal) {
-                if (sbuf->sputc('+') == EOF) setstate(eofbit | failbit);
+                *this << '+';
                 --w;
             } else {
                 fmt[n++] = '+';
@@ -348,7 +349,7 @@ ostream &ostream::out_float(const void *value, int is_long) {
         }
         if (use_prec) { fmt[n++] = '.'; fmt[n++] = '*'; }
         if (negative && (fl & internal)) {
-            if (sbuf->sputc('-') == EOF) setstate(eofbit | failbit);
+            *this << '-';
             --w;
             bits[is_long ? 9 : 7] &= 0x7F;
         }
@@ -391,12 +392,12 @@ ostream &ostream::out_float(const void *value, int is_long) {
     if (pad < 0) pad = 0;
     if (pad > 0 && !(fl & left)) {
         for (int i = 0; i < pad; ++i)
-            if (sbuf->sputc((unsigned char)fill_char) == EOF) setstate(eofbit | failbit);
+            *this << fill_char;
     }
     *this << (const char *)out;
     if (fl & left) {
         for (int i = 0; i < pad; ++i)
-            if (sbuf->sputc((unsigned char)fill_char) == EOF) setstate(eofbit | failbit);
+            *this << fill_char;
     }
     osfx();
     if (heap) _IosFree(heap);
