@@ -580,13 +580,7 @@ istream &istream::putback(char c) {
     return *this;
 }
 
-int istream::sync() {
-    if (sbuf->sync() == EOF) {
-        setstate(badbit);
-        return EOF;
-    }
-    return 0;
-}
+int istream::sync() { return sbuf->sync() == EOF ? EOF : 0; }
 
 istream &istream::seekg(long pos) {
     if (sbuf->seekpos(pos, ios::in) == EOF) setstate(badbit);
