@@ -17,7 +17,7 @@ endfunction()
 # the same list.
 set(VXRT_NOBUILTIN -fno-builtin-strcmp -fno-builtin-strncmp -fno-builtin-memcmp
     -fno-builtin-printf -fno-builtin-fprintf -fno-builtin-sprintf -fno-builtin-vprintf
-    -fno-builtin-vfprintf -fno-builtin-vsprintf -fno-builtin-isalnum -fno-builtin-isalpha
+    -fno-builtin-vfprintf -fno-builtin-vsprintf -fno-builtin-snprintf -fno-builtin-vsnprintf -fno-builtin-isalnum -fno-builtin-isalpha
     -fno-builtin-iscntrl -fno-builtin-isdigit -fno-builtin-isgraph -fno-builtin-islower
     -fno-builtin-isprint -fno-builtin-ispunct -fno-builtin-isspace -fno-builtin-isupper
     -fno-builtin-isxdigit -fno-builtin-tolower -fno-builtin-toupper)

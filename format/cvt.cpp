@@ -5,6 +5,7 @@
 #include "startup/errors.h"
 #include <errno.h>
 #include <stdlib.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 enum { CVT_BUFFER = 343 };    // 342 digits and the NUL
@@ -90,3 +91,7 @@ char *_gcvt(double value, int ndigits, char *buffer) {
 }
 
 } // extern "C"
+
+VX_LEGACY_ALIAS(ecvt, _ecvt);
+VX_LEGACY_ALIAS(fcvt, _fcvt);
+VX_LEGACY_ALIAS(gcvt, _gcvt);

@@ -46,9 +46,19 @@ int _FormatFloat(const void *value, FormatSink *sink, int flags, int width, int 
         _ExtBits x;
         __builtin_memcpy(&x, value, 10);
         negative = (x.b.se & 0x8000) != 0;
-        special = (x.b.se & 0x7FFF) == 0x7FFF;
+        const unsigned biased = x.b.se & 0x7FFF;
+        special = biased == 0x7FFF;
         infinite = x.b.mant == 0x8000000000000000ull;
         zero = x.b.mant == 0;
+        if (biased != 0 && biased != 0x7FFF && !(x.b.mant >> 63)) {
+            // An unnormal (exponent set, integer bit clear) is no number the
+            // unit accepts: any arithmetic on it is an invalid operation.  It
+            // is printed as a NaN, and the digit generator sees a real one.
+            special = true;
+            infinite = zero = false;
+            x.b.mant = 0xC000000000000000ull;
+            x.b.se = 0x7FFF;
+        }
         x.b.se &= 0x7FFF;
         mag = x.v;
     } else {

@@ -38,6 +38,7 @@ struct FormatSink {
     FormatWriter writer;
     char *buffer;        // stream and console: FMT_SINK_BUFFER bytes
     int buffered;
+    char *limit;         // bounded string: where the text must stop (the NUL's place)
 };
 
 // The piece writer: every conversion emits its output through it.
@@ -50,6 +51,14 @@ extern "C" {
 // The engine behind the printf family.  args points at the first argument
 // slot (the platform's va_list).  Characters produced, or negative.
 int __dofmto(int mode, void *target, const char *format, va_list args, int ieee);
+}
+
+// The engine into an array of size bytes: at most size - 1 characters and a
+// NUL are stored (nothing when size is 0); the result is what __dofmto's
+// string sink would give, the count of every character produced.
+int _FormatBounded(char *buffer, unsigned size, const char *format, va_list args, int ieee);
+
+extern "C" {
 
 // The exported special values (negate them for the negative ones).
 extern const double _infinity;          // 0x7FF0000000000000

@@ -1,5 +1,6 @@
 // Integers to text: _itoa, _ltoa, _ultoa.
 #include <stdlib.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 
@@ -36,3 +37,7 @@ char *Signed(long v, char *buf, int base) {
 extern "C" char *_itoa(int value, char *buf, int base) { return Signed(value, buf, base); }
 extern "C" char *_ltoa(long value, char *buf, int base) { return Signed(value, buf, base); }
 extern "C" char *_ultoa(unsigned long value, char *buf, int base) { return Convert(value, false, buf, base); }
+
+VX_LEGACY_ALIAS(itoa, _itoa);
+VX_LEGACY_ALIAS(ltoa, _ltoa);
+VX_LEGACY_ALIAS(ultoa, _ultoa);

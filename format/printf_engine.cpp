@@ -50,6 +50,25 @@ int StringWriter(FormatSink *s, const char *text, unsigned length, int fill, int
     return (int)(length + n);
 }
 
+// Bounded string sink: what fits before the limit is stored, everything is
+// counted.
+int BoundedWriter(FormatSink *s, const char *text, unsigned length, int fill, int fillchar) {
+    char *t = (char *)s->target;
+    const unsigned n = Magnitude(fill);
+    auto put = [&](const char *src, int c, unsigned k) {
+        unsigned room = (unsigned)(s->limit - t);
+        if (k > room) k = room;
+        if (src) __builtin_memcpy(t, src, k);
+        else __builtin_memset(t, c, k);
+        t += k;
+    };
+    if (fill > 0) put(nullptr, fillchar, n);
+    if (length) put(text, 0, length);
+    if (fill < 0) put(nullptr, fillchar, n);
+    s->target = t;
+    return (int)(length + n);
+}
+
 } // namespace
 
 // Hands the gathered bytes to the stream or the console.  0, or FMT_FAILED.
@@ -219,6 +238,8 @@ int _FormatWideString(const wchar_t *ws, FormatSink *sink, int flags, int width,
     return r;
 }
 
+static int RunDirectives(FormatSink *sink, const char *format, va_list args, int ieee);
+
 extern "C" int __dofmto(int mode, void *target, const char *format, va_list args, int ieee) {
     if (!format || (mode == FS_STRING && !target)) return -1;
     if (mode == FS_STREAM && !target) {
@@ -230,6 +251,7 @@ extern "C" int __dofmto(int mode, void *target, const char *format, va_list args
     sink.target = target;
     sink.buffered = 0;
     sink.buffer = nullptr;
+    sink.limit = nullptr;
     if (mode != FS_STRING) {
         sink.buffer = (char *)malloc(FMT_SINK_BUFFER);
         if (!sink.buffer) {
@@ -240,7 +262,28 @@ extern "C" int __dofmto(int mode, void *target, const char *format, va_list args
     } else {
         sink.writer = StringWriter;
     }
+    int r = RunDirectives(&sink, format, args, ieee);
+    free(sink.buffer);
+    return r;
+}
 
+int _FormatBounded(char *buffer, unsigned size, const char *format, va_list args, int ieee) {
+    if (!format || (size && !buffer)) return -1;
+    char none;
+    FormatSink sink;
+    sink.mode = FS_STRING;
+    sink.target = size ? buffer : &none;
+    sink.limit = size ? buffer + size - 1 : &none;
+    sink.writer = BoundedWriter;
+    sink.buffered = 0;
+    sink.buffer = nullptr;
+    return RunDirectives(&sink, format, args, ieee);
+}
+
+// The directives of format through a prepared sink.
+static int RunDirectives(FormatSink *sinkp, const char *format, va_list args, int ieee) {
+    FormatSink &sink = *sinkp;
+    const int mode = sink.mode;
     va_list ap;
     va_copy(ap, args);
     int total = 0;
@@ -279,7 +322,7 @@ extern "C" int __dofmto(int mode, void *target, const char *format, va_list args
             ++q;
         } else {
             unsigned w = 0;
-            while (_ctype[(unsigned char)*q] & CT_DIGIT) w = w * 10 + (unsigned)(*q++ - '0');
+            while (_ParseHas(_ctype, (unsigned char)*q, CT_DIGIT)) w = w * 10 + (unsigned)(*q++ - '0');
             width = (int)w;
         }
         int precision = -1;
@@ -290,7 +333,7 @@ extern "C" int __dofmto(int mode, void *target, const char *format, va_list args
                 ++q;
             } else {
                 unsigned v = 0;
-                while (_ctype[(unsigned char)*q] & CT_DIGIT) v = v * 10 + (unsigned)(*q++ - '0');
+                while (_ParseHas(_ctype, (unsigned char)*q, CT_DIGIT)) v = v * 10 + (unsigned)(*q++ - '0');
                 precision = (int)v;
             }
             if (precision < 0) precision = -1;
@@ -387,6 +430,5 @@ extern "C" int __dofmto(int mode, void *target, const char *format, va_list args
     va_end(ap);
     // A refused output is negative even when nothing was produced before it.
     if (failed) total = total ? -total : -1;
-    free(sink.buffer);
     return nullString ? -1 : total;
 }

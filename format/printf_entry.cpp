@@ -108,4 +108,18 @@ int vsprintf(char *buffer, const char *format, va_list args) {
     return __dofmto(FS_STRING, buffer, format, args, 0);
 }
 
+// The bounded forms: formatting exactly as sprintf, at most size - 1
+// characters and a NUL stored, the result the length sprintf would give.
+int vsnprintf(char *buffer, size_t size, const char *format, va_list args) {
+    return _FormatBounded(buffer, size, format, args, 0);
+}
+
+int snprintf(char *buffer, size_t size, const char *format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    int r = _FormatBounded(buffer, size, format, ap, 0);
+    va_end(ap);
+    return r;
+}
+
 } // extern "C"

@@ -7,6 +7,13 @@
 #include <stdlib.h>
 #include "format/format.h"    // _DecimalPoint, the powers of ten, the special values
 
+// The decimal point as the parsers compare it: never the terminating NUL
+// (with an empty point string, -1, which matches no byte).
+inline int _ScanPoint() {
+    const unsigned char p = (unsigned char)_DecimalPoint();
+    return p ? p : -1;
+}
+
 // Range flag of the floating scanners.
 enum { RANGE_OK = 0, RANGE_OVERFLOW = 1, RANGE_UNDERFLOW = 2 };
 

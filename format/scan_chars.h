@@ -7,10 +7,10 @@
 #include "text/ctype_table.h"
 #include "startup/startup.h"
 
-inline bool _ScanIsSpace(unsigned c) { return _ctype[c] & CT_SPACE; }
-inline bool _ScanIsDigit(unsigned c) { return _NumCtype[c] & CT_DIGIT; }
-inline bool _ScanIsXDigit(unsigned c) { return _NumCtype[c] & CT_XDIGIT; }
-inline bool _ScanIsLetter(unsigned c) { return _NumCtype[c] & CT_ALPHA; }
+inline bool _ScanIsSpace(unsigned c) { return _ParseHas(_ctype, c, CT_SPACE); }
+inline bool _ScanIsDigit(unsigned c) { return _ParseHas(_NumCtype, c, CT_DIGIT); }
+inline bool _ScanIsXDigit(unsigned c) { return _ParseHas(_NumCtype, c, CT_XDIGIT); }
+inline bool _ScanIsLetter(unsigned c) { return _ParseHas(_NumCtype, c, CT_ALPHA); }
 inline unsigned _ScanLower(unsigned c) { return _NumCtype[CT_LOWER_MAP + c]; }
 
 #endif

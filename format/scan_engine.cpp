@@ -328,7 +328,7 @@ int Scanner::Floating(Directive &d, void *dst) {
     }
     if (ieee_ && ((c | 0x20) == 'n' || (c | 0x20) == 'i')) return Word(d, dst, c, count, negative);
     buf[n++] = '0';
-    const int point = (unsigned char)_DecimalPoint();
+    const int point = _ScanPoint();
     bool seen = false, nonzero = false, has_point = false;
     bool in_exp = false, exp_sign = false, exp_digits = false;
     while (width > 0 && c >= 0) {

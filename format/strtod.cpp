@@ -77,7 +77,7 @@ int ScanText(const char *text, const char **end, bool words, int cap, FloatScan 
     if (*p == '-') { s->negative = true; ++p; }
     else if (*p == '+') ++p;
 
-    const unsigned char point = (unsigned char)_DecimalPoint();
+    const int point = _ScanPoint();
     if (!_ScanIsDigit(*p) && *p != point) {
         if (words) {
             int c = *p | 0x20;

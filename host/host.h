@@ -127,6 +127,10 @@ APIRET HostDupHandle(HFILE h, HFILE *target);
 APIRET HostRaiseHandleLimit(long delta, unsigned long *new_max);
 APIRET HostFlushHandle(HFILE h);
 
+// Whether text-mode writes end a line with LF alone instead of CR LF (the
+// setting VXRT_TEXT_EOL=LF, for programs that feed Linux tools); read once.
+bool HostTextWritesLF();
+
 // ---- paths and directories ---------------------------------------------
 // Names: "X:" names drive X (C: is "/" unless configured, VXRT_DRIVE_x=dir
 // maps a drive), "\" and "/" both separate; names handed back use "\" after

@@ -17,13 +17,13 @@ int _chdrive(int drive);
 int _getdrive(void);
 
 #ifdef _VX_LEGACY_NAMES
-char *getcwd(char *buffer, int size) __asm__("_getcwd");
-char *getdcwd(int drive, char *buffer, int size) __asm__("_getdcwd");
-int chdir(const char *path) __asm__("_chdir");
-int mkdir(const char *path) __asm__("_mkdir");
-int rmdir(const char *path) __asm__("_rmdir");
-int chdrive(int drive) __asm__("_chdrive");
-int getdrive(void) __asm__("_getdrive");
+char *getcwd(char *buffer, int size);
+char *getdcwd(int drive, char *buffer, int size);
+int chdir(const char *path);
+int mkdir(const char *path);
+int rmdir(const char *path);
+int chdrive(int drive);
+int getdrive(void);
 #endif
 _VX_END
 

@@ -43,25 +43,25 @@ int _unlink(const char *path);
 int _eof(int handle) __asm__("__eof");
 
 #ifdef _VX_LEGACY_NAMES
-int open(const char *path, int oflag, ...) __asm__("_open");
-int sopen(const char *path, int oflag, int shflag, ...) __asm__("_sopen");
-int creat(const char *path, int pmode) __asm__("_creat");
-int close(int handle) __asm__("_close");
-int dup(int handle) __asm__("_dup");
-int dup2(int handle, int handle2) __asm__("_dup2");
-int setmode(int handle, int mode) __asm__("_setmode");
-int isatty(int handle) __asm__("_isatty");
-int umask(int mask) __asm__("_umask");
-int read(int handle, void *buffer, unsigned int count) __asm__("_read");
-int write(int handle, const void *buffer, unsigned int count) __asm__("_write");
-long lseek(int handle, long offset, int origin) __asm__("_lseek");
-long tell(int handle) __asm__("_tell");
-int eof(int handle) __asm__("__eof");
-long filelength(int handle) __asm__("_filelength");
-int chsize(int handle, long size) __asm__("_chsize");
-int access(const char *path, int mode) __asm__("_access");
-int chmod(const char *path, int mode) __asm__("_chmod");
-int unlink(const char *path) __asm__("_unlink");
+int open(const char *path, int oflag, ...);
+int sopen(const char *path, int oflag, int shflag, ...);
+int creat(const char *path, int pmode);
+int close(int handle);
+int dup(int handle);
+int dup2(int handle, int handle2);
+int setmode(int handle, int mode);
+int isatty(int handle);
+int umask(int mask);
+int read(int handle, void *buffer, unsigned int count);
+int write(int handle, const void *buffer, unsigned int count);
+long lseek(int handle, long offset, int origin);
+long tell(int handle);
+int eof(int handle);
+long filelength(int handle);
+int chsize(int handle, long size);
+int access(const char *path, int mode);
+int chmod(const char *path, int mode);
+int unlink(const char *path);
 #endif
 _VX_END
 

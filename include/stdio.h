@@ -77,6 +77,9 @@ int sprintf(char *buffer, const char *format, ...);
 int vprintf(const char *format, va_list args);
 int vfprintf(FILE *stream, const char *format, va_list args);
 int vsprintf(char *buffer, const char *format, va_list args);
+/* bounded forms: the length sprintf would give; size 0 writes nothing */
+int snprintf(char *buffer, size_t size, const char *format, ...);
+int vsnprintf(char *buffer, size_t size, const char *format, va_list args);
 int _printfieee(const char *format, ...);
 int _printf_ansi(const char *format, ...);
 int _fprintfieee(FILE *stream, const char *format, ...);
@@ -106,9 +109,9 @@ _VX_END
 /* ---- end of formatted input -------------------------------------------- */
 
 #ifdef _VX_LEGACY_NAMES
-#define fileno _fileno
-#define flushall _flushall
-#define fcloseall _fcloseall
+int fileno(FILE *stream);
+int flushall(void);
+int fcloseall(void);
 #endif
 
 /* ---- streams: opening, reading, writing, positioning ---------------- */
@@ -164,11 +167,11 @@ _VX_END
 #define putchar(c) putc((c), stdout)
 
 #ifdef _VX_LEGACY_NAMES
-#define fdopen _fdopen
-#define fgetchar _fgetchar
-#define fputchar _fputchar
-#define tempnam _tempnam
-#define rmtmp _rmtmp
+FILE *fdopen(int handle, const char *mode);
+int fgetchar(void);
+int fputchar(int c);
+char *tempnam(char *dir, char *prefix);
+int rmtmp(void);
 #endif
 /* ---- end of streams ------------------------------------------------- */
 #endif

@@ -73,9 +73,9 @@ char *_fcvt(double value, int ndigits, int *decpt, int *sign);
 char *_gcvt(double value, int ndigits, char *buffer);
 _VX_END
 #ifdef _VX_LEGACY_NAMES
-#define ecvt _ecvt
-#define fcvt _fcvt
-#define gcvt _gcvt
+char *ecvt(double value, int ndigits, int *decpt, int *sign);
+char *fcvt(double value, int ndigits, int *decpt, int *sign);
+char *gcvt(double value, int ndigits, char *buffer);
 #endif
 /* ---- end of floating-point to digits ----------------------------------- */
 
@@ -98,10 +98,10 @@ _VX_END
 
 #ifdef _VX_LEGACY_NAMES
 #define environ _environ
-#define putenv _putenv
-#define onexit _onexit
-#define itoa _itoa
-#define ltoa _ltoa
-#define ultoa _ultoa
+int putenv(char *string);
+_onexit_t onexit(_onexit_t fn);
+char *itoa(int value, char *buf, int base);
+char *ltoa(long value, char *buf, int base);
+char *ultoa(unsigned long value, char *buf, int base);
 #endif
 #endif

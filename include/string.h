@@ -48,6 +48,6 @@ char *_strerror(const char *prefix);
 _VX_END
 
 #ifdef _VX_LEGACY_NAMES
-#define swab _swab
+void swab(char *src, char *dst, int n);
 #endif
 #endif

@@ -45,11 +45,11 @@ extern char *_tzname[2];        /* standard and daylight names */
 _VX_END
 
 #ifdef _VX_LEGACY_NAMES
-#define tzset _tzset
+void tzset(void);
 #define timezone _timezone
 #define daylight _daylight
 #define tzname _tzname
-#define strdate _strdate
-#define strtime _strtime
+char *strdate(char *buf);
+char *strtime(char *buf);
 #endif
 #endif

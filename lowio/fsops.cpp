@@ -10,6 +10,7 @@
 #include <sys/utime.h>
 #include <direct.h>
 #include <io.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 
@@ -284,3 +285,16 @@ char *_getdcwd(int drive, char *buffer, int size) {
 }
 
 } // extern "C"
+
+VX_LEGACY_ALIAS(access, _access);
+VX_LEGACY_ALIAS(chmod, _chmod);
+VX_LEGACY_ALIAS(getcwd, _getcwd);
+VX_LEGACY_ALIAS(getdcwd, _getdcwd);
+VX_LEGACY_ALIAS(chdir, _chdir);
+VX_LEGACY_ALIAS(mkdir, _mkdir);
+VX_LEGACY_ALIAS(rmdir, _rmdir);
+VX_LEGACY_ALIAS(chdrive, _chdrive);
+VX_LEGACY_ALIAS(getdrive, _getdrive);
+VX_LEGACY_ALIAS(stat, _stat);
+VX_LEGACY_ALIAS(fstat, _fstat);
+VX_LEGACY_ALIAS(utime, _utime);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <stdarg.h>
 #include <io.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 
@@ -202,3 +203,13 @@ int _DupHandle(int h, int target) {
     _HandleSetFlags((int)t, _HandleFlags(h));
     return target < 0 ? (int)t : 0;
 }
+
+VX_LEGACY_ALIAS(open, _open);
+VX_LEGACY_ALIAS(sopen, _sopen);
+VX_LEGACY_ALIAS(creat, _creat);
+VX_LEGACY_ALIAS(close, _close);
+VX_LEGACY_ALIAS(dup, _dup);
+VX_LEGACY_ALIAS(dup2, _dup2);
+VX_LEGACY_ALIAS(setmode, _setmode);
+VX_LEGACY_ALIAS(isatty, _isatty);
+VX_LEGACY_ALIAS(umask, _umask);

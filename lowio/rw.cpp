@@ -7,6 +7,7 @@
 #include <errno.h>
 #include <stdlib.h>
 #include <io.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int _RawRead(int h, void *buf, unsigned count) {
 int _RawWrite(int h, const void *buf, unsigned count) {
     unsigned long done;
     APIRET rc = HostWrite((HFILE)h, buf, count, &done);
+    if (rc == HOSTERR_DISK_FULL) { _SetWriteError(rc); return -1; }
     if (rc) return _MapHandleError(rc, -1);
     if (done < count) { errno = ENOSPC; return -1; }
     return (int)done;
@@ -97,7 +99,7 @@ int _write(int h, const void *buffer, unsigned count) {
         else if (rc) return _MapHandleError(rc, -1);
     }
     if (count == 0xFFFFFFFFu) count = 0xFFFFFFFEu;
-    if (!(flags & HF_TEXT)) return _RawWrite(h, buffer, count);
+    if (!(flags & HF_TEXT) || HostTextWritesLF()) return _RawWrite(h, buffer, count);
 
     void *mem;
     APIRET rc = HostAllocMem(&mem, 4096, HOST_PAG_DEFAULT);
@@ -192,7 +194,7 @@ extern "C" int _chsize(int h, long size) {
     case 0: break;
     case HOSTERR_LOCK_VIOLATION: errno = EACCES; return -1;
     case HOSTERR_ACCESS_DENIED: case HOSTERR_INVALID_HANDLE: errno = EBADF; return -1;
-    case HOSTERR_DISK_FULL: errno = ENOSPC; return -1;
+    case HOSTERR_DISK_FULL: _SetWriteError(rc); return -1;
     default: _SetHostError(rc); return -1;
     }
     if (size <= old) return 0;
@@ -214,3 +216,11 @@ extern "C" int _chsize(int h, long size) {
     if (_lseek(h, (long)pos, 0) == -1) return -1;
     return result;
 }
+
+VX_LEGACY_ALIAS(read, _read);
+VX_LEGACY_ALIAS(write, _write);
+VX_LEGACY_ALIAS(lseek, _lseek);
+VX_LEGACY_ALIAS(tell, _tell);
+VX_LEGACY_ALIAS(eof, __eof);
+VX_LEGACY_ALIAS(filelength, _filelength);
+VX_LEGACY_ALIAS(chsize, _chsize);

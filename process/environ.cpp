@@ -3,6 +3,7 @@
 #include "startup/errors.h"
 #include "startup/except.h"
 #include <stdlib.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 // Does entry s name the n-character name, followed by "=" (or, when
@@ -53,3 +54,5 @@ extern "C" int _putenv(char *string) {
     g->env_bytes += len + 1;
     return 0;
 }
+
+VX_LEGACY_ALIAS(putenv, _putenv);

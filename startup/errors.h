@@ -48,4 +48,11 @@ enum {
 // errno 60 with the host's code kept in _doserrno.
 inline void _SetHostError(unsigned long rc) { _doserrno = (int)rc; errno = 60; }
 
+// A failed write: a full disk is errno 45 (the error programs test for), the
+// rest as _SetHostError.  The host's code stays in _doserrno.
+inline void _SetWriteError(unsigned long rc) {
+    _doserrno = (int)rc;
+    errno = rc == 112 ? 45 : 60;
+}
+
 #endif

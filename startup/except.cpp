@@ -158,6 +158,12 @@ extern "C" unsigned long _critlib_except(HostExceptionReport *r, HostExceptionRe
             g_saved_slot = nullptr;
             g_saved_return = nullptr;
         }
+        // A reported fault that a handler leaves by longjmp did not end the
+        // process: its clean-up is due again at exit.
+        if (_ReportEndedCleanup && !(r->flags & HOST_EH_EXIT_UNWIND)) {
+            _ReportEndedCleanup = false;
+            _PGLOBAL_PTR->flags &= ~GF_NOCLEANUP;
+        }
         return HOST_XCPT_CONTINUE_SEARCH;
     }
     if (r->flags & HOST_EH_NONCONTINUABLE) return HOST_XCPT_CONTINUE_SEARCH;

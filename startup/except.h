@@ -70,6 +70,9 @@ unsigned long _SignalAction(int n);
 // Prints the numbered fault report; ret is the library function's return
 // address into the program (or null).
 void _ExceptionReport(HostExceptionReport *r, HostContext *c, void *ret);
+// Set while a report has marked the process as ending abnormally and the
+// fault may still be left by longjmp from a handler further out.
+extern bool _ReportEndedCleanup;
 
 // The report mutex, and the program's math-error routine (null: the
 // library's own).

@@ -2,6 +2,7 @@
 #include "startup/startup.h"
 #include "startup/except.h"
 #include <stdlib.h>
+#include "startup/legacy_alias.h"
 
 _ExitList _ExitListStatic = { 0, 32, 0, {} };
 
@@ -48,3 +49,5 @@ extern "C" void _exit(int status) {
 extern "C" void _terminate(int status) {
     HostExit(HOST_EXIT_PROCESS, (unsigned long)status);
 }
+
+VX_LEGACY_ALIAS(onexit, _onexit);

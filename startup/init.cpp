@@ -243,9 +243,15 @@ void _LibTerm() {
     _heapmin();
 }
 
+// Present when the program was linked to start with every floating-point
+// exception masked (the drivers' -vxieee): IEEE infinities and NaNs instead
+// of the trapping default.
+extern "C" const int _VxMaskedStart __attribute__((weak));
+
 unsigned long _LibInitTerm(unsigned long, unsigned long flag) {
     if (flag == 0) {
         _fpreset();
+        if (&_VxMaskedStart && _VxMaskedStart) _control87(MCW_EM, MCW_EM);
         if (_CRT_init() == -1) return 0;
         _RunStaticInit();
         return 1;

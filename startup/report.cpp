@@ -106,6 +106,8 @@ extern "C" void _mig_eib_store(void *first, void *end) {
     g_extra_end = (const _FunctionRange *)end;
 }
 
+bool _ReportEndedCleanup;
+
 // Report: the first line by exception code, the return address into the
 // program, the registers and the floating-point state.
 void _ExceptionReport(HostExceptionReport *r, HostContext *c, void *ret) {
@@ -115,6 +117,7 @@ void _ExceptionReport(HostExceptionReport *r, HostContext *c, void *ret) {
         if (m.code == r->code) msg = m.msg;
     // Nothing handled it: the process ends abnormally, also for a host
     // signal, which has no report of its own.
+    if (!(_PGLOBAL_PTR->flags & GF_NOCLEANUP)) _ReportEndedCleanup = true;
     _PGLOBAL_PTR->flags |= GF_NOCLEANUP;
     if (msg == 112 && r->code == HOST_XCPT_SIGNAL) return;
 

@@ -6,6 +6,7 @@
 #include "startup/errors.h"
 #include "host/host.h"
 #include <string.h>
+#include "startup/legacy_alias.h"
 
 #undef getc
 #undef putc
@@ -70,7 +71,7 @@ bool Put(FILE *f, const void *p, unsigned n, unsigned long *got) {
     APIRET rc = HostWrite(f->handle, p, n, got);
     if (rc == 0 && *got == n) return true;
     f->state |= ST_ERROR;
-    if (rc) _SetHostError(rc);
+    if (rc) _SetWriteError(rc);
     else { _doserrno = 29; errno = 60; }
     return false;
 }
@@ -282,7 +283,7 @@ unsigned _WriteOut(FILE *f, const unsigned char *data, unsigned n) {
         if (rc) { HostFailed(f, rc); return 0; }
         f->file_pos = pos;
     }
-    if (!f->text) {
+    if (!f->text || HostTextWritesLF()) {
         Put(f, data, n, &got);
         return (unsigned)got;
     }
@@ -615,3 +616,6 @@ void clearerr(FILE *f) {
 }
 
 } // extern "C"
+
+VX_LEGACY_ALIAS(fgetchar, _fgetchar);
+VX_LEGACY_ALIAS(fputchar, _fputchar);

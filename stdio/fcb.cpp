@@ -8,6 +8,7 @@
 #include "host/host.h"
 #include <stdlib.h>
 #include <string.h>
+#include "startup/legacy_alias.h"
 
 bool _IsListed(FILE *f) {
     for (FILE *p = _PGLOBAL_PTR->stream_head; p; p = p->next)
@@ -266,3 +267,7 @@ extern "C" void _StdioFlush(void) {
     fflush(stdout);
     fflush(stderr);
 }
+
+VX_LEGACY_ALIAS(fcloseall, _fcloseall);
+VX_LEGACY_ALIAS(fileno, _fileno);
+VX_LEGACY_ALIAS(flushall, _flushall);

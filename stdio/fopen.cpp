@@ -9,10 +9,12 @@
 #include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 
-bool Blank(char c) { return isspace((unsigned char)c) != 0; }
+// The NUL is never a blank, whatever the character table says.
+bool Blank(char c) { return c && isspace((unsigned char)c) != 0; }
 const char *SkipBlanks(const char *p) { while (*p && Blank(*p)) ++p; return p; }
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? (char)(c + 32) : c; }
 
@@ -597,3 +599,5 @@ extern "C" FILE *_fdopen(int h, const char *mode) {
     if (_Fmprs(mode, &m)) return nullptr;
     return _Verify_Handle(h, &m);
 }
+
+VX_LEGACY_ALIAS(fdopen, _fdopen);

@@ -38,7 +38,7 @@ long _StreamTell(FILE *f) {
             p -= (long)_UnreadRaw(f);
         } else if (f->last_op == OP_WRITE) {
             p += (long)f->count;
-            if (f->text) p += (long)CountLF(f->buf_base, f->count);
+            if (f->text && !HostTextWritesLF()) p += (long)CountLF(f->buf_base, f->count);
             return p;
         }
     }
@@ -63,8 +63,7 @@ static int ExtendTo(FILE *f, unsigned long end, unsigned long target) {
         if (rc || got < piece) {
             // Take back the written part of the failing piece.
             if (got) HostSetFilePtr(f->handle, -(long)got, HOST_FILE_END, &pos);
-            _doserrno = rc ? (int)rc : 29;
-            errno = 60;
+            _SetWriteError(rc ? rc : 29);
             result = 1;
             break;
         }

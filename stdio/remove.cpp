@@ -6,6 +6,7 @@
 #include "host/host.h"
 #include <stdlib.h>
 #include <string.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 
@@ -90,3 +91,5 @@ int rename(const char *old_name, const char *new_name) {
 }
 
 } // extern "C"
+
+VX_LEGACY_ALIAS(unlink, _unlink);

@@ -8,6 +8,7 @@
 #include <direct.h>
 #include <stdlib.h>
 #include <string.h>
+#include "startup/legacy_alias.h"
 
 namespace {
 
@@ -182,3 +183,6 @@ int _rmtmp(void) {
 }
 
 } // extern "C"
+
+VX_LEGACY_ALIAS(rmtmp, _rmtmp);
+VX_LEGACY_ALIAS(tempnam, _tempnam);

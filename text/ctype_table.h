@@ -31,6 +31,14 @@ extern "C" unsigned char *_MbCurMax;
 // the host gave no lead-byte ranges.
 int _IsLeadByte(unsigned char b);
 
+// Whether byte c of a string being parsed has one of the class bits in table
+// t.  The terminating NUL ends every parse whatever the table says: a table
+// can be repointed by a program, and a NUL with the space or digit class
+// would walk a parser off the end of its string.
+inline bool _ParseHas(const unsigned short *t, unsigned c, unsigned bits) {
+    return c != 0 && (t[c] & bits) != 0;
+}
+
 // The lower-case mapping of byte c as the case-insensitive comparisons use it:
 // the table entry taken as a signed 16-bit value.
 inline int _LowerOf(unsigned char c) { return (short)_ctype[CT_LOWER_MAP + c]; }

@@ -167,6 +167,9 @@ unsigned long Word(const unsigned char *block, unsigned long file_off) {
 // by _tzset and by installing the category) must each have bytes of their
 // own: overlapping anything else they would relocate an offset twice, or
 // turn a string's NUL, a weight or a class entry into pointer bytes.
+// Classes the terminating NUL may not have.
+const unsigned short kNulRefused = CT_SPACE | CT_DIGIT | CT_XDIGIT | CT_ALPHA;
+
 struct Checker {
     const unsigned char *b;
     unsigned long size;             // bytes of the block (file offsets 4..size+3)
@@ -239,6 +242,12 @@ struct Checker {
         }
         for (int i = 0; i < 10; ++i)
             if (!Str(Word(b, LF_LCONV + 4 * i))) return false;
+        // The number parsers stop at the terminating NUL only if it is neither
+        // the decimal point nor a space, digit or letter.
+        if (b[Word(b, LF_LCONV) - 4] == 0) return false;
+        unsigned short nul_class;
+        memcpy(&nul_class, b + ct - 4, 2);
+        if (nul_class & kNulRefused) return false;
         unsigned long tr = Word(b, LF_TIME);
         if (!Range(tr, LT_ENTRIES * 4, 4) || !Claim(tr, LT_ENTRIES * 4, kOwn)) return false;
         for (int i = 0; i < LT_ENTRIES; ++i)

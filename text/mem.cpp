@@ -5,6 +5,7 @@
 #include <string.h>
 #include "text/ctype_table.h"
 #include "text/string_word.h"
+#include "startup/legacy_alias.h"
 
 // These are the routines the compiler itself calls for block moves; keep it
 // from turning their own loops back into calls to them.
@@ -195,3 +196,5 @@ void _swab(char *src, char *dst, int n) {
 }
 
 } // extern "C"
+
+VX_LEGACY_ALIAS(swab, _swab);

@@ -8,6 +8,7 @@
 #include "startup/startup.h"
 #include "text/locale.h"
 #include "text/timeconv.h"
+#include "startup/legacy_alias.h"
 
 // struct tm: nine 32-bit fields in ISO C order; time_t is signed 32-bit.
 static_assert(sizeof(struct tm) == 36, "struct tm size");
@@ -117,7 +118,8 @@ long long MakeTime(struct tm *tm) {
         break;
     default: return -1;
     }
-    return result >= 0 ? result : -1;
+    // The daylight shift moved the value: check the range it ends in.
+    return result >= 0 && result <= 0x7FFFFFFF ? result : -1;
 }
 
 // The host's local date and time as calendar time; the host's offset tells
@@ -333,3 +335,7 @@ char *_strtime(char *buf) {
 }
 
 } // extern "C"
+
+VX_LEGACY_ALIAS(strdate, _strdate);
+VX_LEGACY_ALIAS(strtime, _strtime);
+VX_LEGACY_ALIAS(ftime, _ftime);

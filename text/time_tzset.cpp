@@ -8,10 +8,11 @@
 #include <time.h>
 #include "text/ctype_table.h"
 #include "text/locale.h"
+#include "startup/legacy_alias.h"
 
 namespace {
 
-bool IsDigit(unsigned char c) { return _ctype[c] & CT_DIGIT; }
+bool IsDigit(unsigned char c) { return _ParseHas(_ctype, c, CT_DIGIT); }
 
 // [sign] digits; *present tells whether there were digits.  Saturates rather
 // than overflowing.
@@ -48,7 +49,7 @@ void Rule(const char *p, _TzRecord *z) {
     for (int i = 0; i < 9; ++i) {
         if (*p != ',') return;
         ++p;
-        while (_ctype[(unsigned char)*p] & CT_SPACE) ++p;
+        while (_ParseHas(_ctype, (unsigned char)*p, CT_SPACE)) ++p;
         v[i] = Number(&p, &present[i]);
     }
     if (*p) return;
@@ -101,3 +102,5 @@ extern "C" void _tzset(void) {
     }
     _TzPublish();
 }
+
+VX_LEGACY_ALIAS(tzset, _tzset);

@@ -278,3 +278,13 @@ APIRET HostFlushHandle(HFILE h) {
 }
 
 } // extern "C"
+
+bool HostTextWritesLF() {
+    static int lf = -1;
+    if (lf < 0) {
+        const char *v = hostimpl::Setting("VXRT_TEXT_EOL");
+        lf = v && (v[0] == 'L' || v[0] == 'l') && (v[1] == 'F' || v[1] == 'f') && !v[2];
+    }
+    return lf != 0;
+}
+

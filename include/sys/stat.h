@@ -46,10 +46,10 @@ int _umask(int mask);
 int _chmod(const char *path, int mode);
 
 #ifdef _VX_LEGACY_NAMES
-int stat(const char *path, struct stat *buf) __asm__("_stat");
-int fstat(int handle, struct stat *buf) __asm__("_fstat");
-int umask(int mask) __asm__("_umask");
-int chmod(const char *path, int mode) __asm__("_chmod");
+int stat(const char *path, struct stat *buf);
+int fstat(int handle, struct stat *buf);
+int umask(int mask);
+int chmod(const char *path, int mode);
 #endif
 _VX_END
 

@@ -20,6 +20,6 @@ _VX_END
 
 #ifdef _VX_LEGACY_NAMES
 #define timeb _timeb
-#define ftime _ftime
+void ftime(struct _timeb *tb);
 #endif
 #endif

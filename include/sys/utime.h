@@ -13,7 +13,7 @@ _VX_BEGIN
 /* Sets the last-write time to times->modtime, or to now when times is null. */
 int _utime(const char *path, struct utimbuf *times);
 #ifdef _VX_LEGACY_NAMES
-int utime(const char *path, struct utimbuf *times) __asm__("_utime");
+int utime(const char *path, struct utimbuf *times);
 #endif
 _VX_END
 

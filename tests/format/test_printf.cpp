@@ -247,3 +247,58 @@ TEST(entries_under_the_guard) {
         EXPECT_EQ(strncmp(at + 33, "????????", 8) != 0, kEntries[i].guarded);
     }
 }
+
+// The bounded forms store a prefix of exactly what sprintf stores, always
+// NUL-terminated, and return sprintf's result; size 0 stores nothing.
+static int ViaVsn(char *b, unsigned long n, const char *fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    int r = vsnprintf(b, n, fmt, ap);
+    va_end(ap);
+    return r;
+}
+
+TEST(snprintf_stores_a_prefix_and_counts_everything) {
+    static const struct { const char *fmt; int i; double d; const char *s; } kCases[] = {
+        { "%d|%s", 12345, 0, "abcdef" },
+        { "%-12s|%08.3f", 0, -2.5, nullptr },
+        { "%*d", 30, 0, nullptr },              // width from the argument: fill crosses the limit
+        { "%.14g %e", 0, 1.0 / 3, nullptr },
+        { "plain text only", 0, 0, nullptr },
+    };
+    for (unsigned k = 0; k < sizeof kCases / sizeof kCases[0]; ++k) {
+        CASE(kCases[k].fmt, k);
+        char full[256];
+        const bool str = kCases[k].s != nullptr;
+        const int want = str ? sprintf(full, kCases[k].fmt, kCases[k].i, kCases[k].s)
+                       : k == 1 ? sprintf(full, kCases[k].fmt, "left", kCases[k].d)
+                       : k == 2 ? sprintf(full, kCases[k].fmt, kCases[k].i, 7)
+                                : sprintf(full, kCases[k].fmt, kCases[k].d, kCases[k].d);
+        EXPECT_TRUE(want > 0);
+        for (unsigned n = 0; n <= (unsigned)want + 2; ++n) {
+            char out[256];
+            memset(out, '#', sizeof out);
+            const int got = str ? snprintf(out, n, kCases[k].fmt, kCases[k].i, kCases[k].s)
+                          : k == 1 ? snprintf(out, n, kCases[k].fmt, "left", kCases[k].d)
+                          : k == 2 ? snprintf(out, n, kCases[k].fmt, kCases[k].i, 7)
+                                   : snprintf(out, n, kCases[k].fmt, kCases[k].d, kCases[k].d);
+            EXPECT_EQ(got, want);
+            if (n == 0) {
+                EXPECT_EQ(out[0], '#');
+                continue;
+            }
+            const unsigned kept = n - 1 < (unsigned)want ? n - 1 : (unsigned)want;
+            EXPECT_MEMEQ(out, full, kept);
+            EXPECT_EQ(out[kept], '\0');
+            EXPECT_EQ(out[kept + 1], '#');
+        }
+    }
+    CASE(nullptr, -1);
+    EXPECT_EQ(snprintf(nullptr, 0, "%d", 123456), 6);
+    char b[4];
+    EXPECT_EQ(ViaVsn(b, sizeof b, "%s-%d", "ab", 77), 5);
+    EXPECT_STREQ(b, "ab-");
+    int counted = -1;
+    EXPECT_EQ(snprintf(b, sizeof b, "abcdef%n", &counted), 6);
+    EXPECT_EQ(counted, 6);
+}

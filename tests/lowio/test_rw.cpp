@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <share.h>
 #include <io.h>
+#include <stdio.h>
 #include <sys/stat.h>
 
 namespace {
@@ -251,6 +252,34 @@ TEST(raw_read_and_write) {
     EXPECT_EQ(_MapHandleError(112, 7), -1);
     EXPECT_EQ(errno, 60);
     EXPECT_EQ(_doserrno, 112);
+}
+
+// A full disk is errno 45 from the handle layer and the stream layer alike,
+// with the host's code in _doserrno.
+TEST(full_disk_is_errno_45) {
+    int h = _open("/dev/full", O_WRONLY | O_BINARY);
+    EXPECT_TRUE(h >= 0);
+    if (h < 0) return;
+    errno = 0;
+    EXPECT_EQ(_write(h, "abc", 3), -1);
+    EXPECT_EQ(errno, 45);
+    EXPECT_EQ(_doserrno, 112);
+    _close(h);
+    h = _open("/dev/full", O_WRONLY | O_TEXT);
+    errno = 0;
+    EXPECT_EQ(_write(h, "a\nb", 3), -1);
+    EXPECT_EQ(errno, 45);
+    _close(h);
+    FILE *f = fopen("/dev/full", "w");
+    EXPECT_TRUE(f != nullptr);
+    if (!f) return;
+    setvbuf(f, nullptr, _IOFBF, 512);
+    errno = 0;
+    fputs("line\n", f);
+    EXPECT_EQ(fflush(f), -1);
+    EXPECT_EQ(errno, 45);
+    EXPECT_TRUE(ferror(f) != 0);
+    fclose(f);
 }
 
 } // namespace

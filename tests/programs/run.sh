@@ -7,6 +7,7 @@
 #   expected.out expected standard output (else not compared)
 #   expected.err expected standard error (else not compared)
 #   check.sh     optional: runs instead, with the program as $1 and a scratch dir as $2
+#   flags        extra options for the driver that builds the program (one line)
 dir=$1; prog=$2
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 if [ -f "$dir/check.sh" ]; then

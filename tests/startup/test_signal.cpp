@@ -9,6 +9,7 @@
 #include <setjmp.h>
 #include <stdlib.h>
 #include <float.h>
+#include <stdio.h>
 
 namespace {
 
@@ -337,6 +338,29 @@ unsigned long ReportedReturn(const char *err) {
         }
     }
     return 0;
+}
+
+// A fault inside a library function, left by longjmp from the program's
+// handler, did not end the process: output buffered afterwards is written at
+// exit and exit's code is the program's.
+jmp_buf g_lib_fault_env;
+void LibFaultJump(int) { longjmp(g_lib_fault_env, 1); }
+void LibFaultLeftByLongjmp(void *) {
+    HostAtProcessEnd(EndMark);
+    signal(SIGSEGV, LibFaultJump);
+    if (setjmp(g_lib_fault_env) == 0) CallBadPutenv();
+    fputs("after the fault\n", stdout);      // buffered until exit
+    exit(5);
+}
+
+TEST(library_fault_left_by_longjmp_keeps_the_clean_up) {
+    vxh::Child c;
+    vxh::RunChild(&c, LibFaultLeftByLongjmp);
+    EXPECT_EQ(c.exit_code, 5);
+    EXPECT_TRUE(Contains(c.err, "Access violation exception"));
+    EXPECT_TRUE(Contains(c.out, "after the fault\r\n"));
+    EXPECT_TRUE(Contains(c.out, "C"));       // clean-up ran at the process end
+    EXPECT_FALSE(Contains(c.out, "N"));
 }
 
 TEST(fault_inside_library_reports_return_address_into_program) {

@@ -327,7 +327,9 @@ TEST(damaged_files_are_refused) {
     enum { kSizeUp, kSizeDown, kSizeTiny, kTruncated, kLconvOut, kTimeOut, kTimeEntryOut, kTzOut,
            kCtypeCrossesEnd, kMissingList, kListOut, kNoNul, kMbMax, kTzMonth,
            // data on bytes that relocation or _tzset overwrite
-           kStringOnTimeSlots, kStringOnListSlots, kStringInTz, kTimeOnHeader, kCount };
+           kStringOnTimeSlots, kStringOnListSlots, kStringInTz, kTimeOnHeader,
+           // an empty decimal point; the NUL with the space or digit class
+           kEmptyPoint, kNulSpace, kNulDigit, kCount };
     for (int k = 0; k < kCount; ++k) {
         memcpy(bad, good, n);
         unsigned long len = n;
@@ -349,6 +351,9 @@ TEST(damaged_files_are_refused) {
         case kStringOnTimeSlots: set(16, trec + 4); break;
         case kStringOnListSlots: set(16 + 4 * 9, coll + 512); break;
         case kStringInTz: set(trec + 4 * LT_AM, tz + 4); break;
+        case kEmptyPoint: bad[word(16)] = 0; break;
+        case kNulSpace: bad[word(8)] |= CT_SPACE; break;
+        case kNulDigit: bad[word(8)] |= CT_DIGIT; break;
         case kTimeOnHeader:
             // a time record that starts inside the header, its entries all
             // strings: the header's offsets would be relocated twice

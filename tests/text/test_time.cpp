@@ -197,6 +197,21 @@ static void RoundTrip(const char *label) {
     EXPECT_EQ(failures, 0L);
 }
 
+// A daylight shift that moves the value out of range ends in -1, never in
+// another negative time.
+TEST(mktime_checks_the_shifted_value) {
+    setlocale(LC_ALL, "C");
+    SetTz("EST5EDT,4,1,0,3600,10,-1,0,7200,-20000000");
+    struct tm t = Make(2037, 7, 1, 12, 0, 0);
+    t.tm_isdst = -1;
+    EXPECT_EQ(mktime(&t), -1L);
+    SetTz("EST5EDT,4,1,0,3600,10,-1,0,7200,3600");
+    t = Make(2037, 7, 1, 12, 0, 0);
+    t.tm_isdst = -1;
+    EXPECT_EQ(mktime(&t), Utc(2037, 7, 1, 16, 0, 0));
+    SetTz("");
+}
+
 TEST(localtime_mktime_every_hour) {
     setlocale(LC_ALL, "C");
     SetTz("");

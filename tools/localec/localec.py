@@ -17,6 +17,8 @@ CLASS_BITS = {
     'punct': 0x010, 'cntrl': 0x020, 'lower': 0x040, 'upper': 0x080,
     'alpha': 0x100,
 }
+# Classes byte 0 may not have: the number parsers would read past a string's end.
+NUL_REFUSED = 0x008 | 0x002 | 0x001 | 0x100
 
 LCONV_STRINGS = ['decimal_point', 'thousands_sep', 'grouping', 'int_curr_symbol',
                  'currency_symbol', 'mon_decimal_point', 'mon_thousands_sep',
@@ -187,7 +189,11 @@ def parse(text):
                 if a != 'none' and a not in CLASS_BITS:
                     raise SourceError(f'line {lineno}: unknown class {a}')
                 bits |= CLASS_BITS.get(a, 0)
-            for c in byte_range(args[0], lineno):
+            rng = byte_range(args[0], lineno)
+            if 0 in rng and bits & NUL_REFUSED:
+                raise SourceError(f'line {lineno}: byte 0 ends every string: it cannot be '
+                                  'a space, a digit or a letter')
+            for c in rng:
                 loc.classes[c] = bits
         elif key in ('toupper', 'tolower'):
             need(2)
@@ -201,6 +207,8 @@ def parse(text):
         elif key in LCONV_STRINGS:
             need(1)
             loc.lconv[LCONV_STRINGS.index(key)] = string(args[0], lineno)
+            if key == 'decimal_point' and not loc.lconv[0]:
+                raise SourceError(f'line {lineno}: the decimal point cannot be empty')
         elif key in LCONV_FIELDS:
             need(1)
             loc.fields[LCONV_FIELDS.index(key)] = number(args[0], lineno, 0, 255)
