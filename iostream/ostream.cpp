@@ -1,6 +1,7 @@
 // ostream: the output prefix and suffix, every inserter, flush and
 // positioning, and the old formatting functions over the shared work area.
 #include "iostream/iosimpl.h"
+#include "format/format.h"
 #include "startup/errors.h"
 #include <fstream.h>
 #include <stdio.h>
@@ -481,9 +482,6 @@ char *FormSpace(unsigned n) {
     return p;
 }
 
-// Where form measures a text before writing it: the null device.
-FILE *g_form_measure;
-
 [[noreturn]] void FormOverrun() {
     _PrintErrMsg(91, nullptr, 0);
     abort();
@@ -517,33 +515,17 @@ char *FormNumber(unsigned long m, int negative, unsigned b, int width, unsigned 
 
 } // namespace
 
+// The text is formatted bounded by the area's last byte: one that would
+// reach past it is never written there.
 char *form(const char *fmt, ...) {
     va_list ap;
     va_start(ap, fmt);
     if ((unsigned)(g_form_limit - g_form_next) < 256) g_form_next = g_form_buffer;
-    unsigned room = (unsigned)(g_form_limit - g_form_next);
-    if (!g_form_measure) g_form_measure = fopen("/dev/null", "w");
-    int n = -1;
-    if (g_form_measure) {
-        va_list aq;
-        va_copy(aq, ap);
-        n = _vfprintfieee(g_form_measure, fmt, aq);
-        va_end(aq);
-    }
     char *out = g_form_next;
-    if (n < 0 || (unsigned)n >= room) {
-        // Without a measure the text is formatted aside and then checked.
-        if (n >= 0) FormOverrun();
-        char *scratch = (char *)_IosNew(65536);
-        if (!scratch) FormOverrun();
-        n = _vsprintfieee(scratch, fmt, ap);
-        if (n < 0 || (unsigned)n >= room) FormOverrun();
-        memcpy(out, scratch, n + 1);
-        _IosFree(scratch);
-    } else {
-        _vsprintfieee(out, fmt, ap);
-    }
+    unsigned room = (unsigned)(g_form_limit - out);
+    int n = _FormatBounded(out, room, fmt, ap, 1);
     va_end(ap);
+    if (n < 0 || (unsigned)n >= room) FormOverrun();
     g_form_next = out + n + 1;
     return out;
 }
