@@ -4,17 +4,12 @@
 #define VXRT_IOSTREAM_IOSIMPL_H
 
 #include <iostream.h>
+#include <new.h>
 
-inline void *operator new(unsigned int, void *p) noexcept { return p; }
-
-// Operator new whose null result is not assumed away: the compiler takes the
-// global operator new to throw rather than fail, and this library is built
-// without exceptions.
-inline void *_IosNew(unsigned n) {
-    void *p = ::operator new(n);
-    __asm__("" : "+r"(p));
-    return p;
-}
+// Operator new through its second name, so that its null result is not
+// assumed away: the compiler takes a call of operator new itself to succeed.
+extern "C" void *__nw__FUi(unsigned int size);
+inline void *_IosNew(unsigned n) { return __nw__FUi(n); }
 inline void _IosFree(void *p) { ::operator delete(p); }
 
 // Builds a T in storage from operator new; null when there is none.
