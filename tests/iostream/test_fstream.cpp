@@ -23,7 +23,8 @@ struct PeekBuf : filebuf {
 long ReadAll(const char *path, char *buf, unsigned long cap) { return fx::ReadRaw(path, buf, cap); }
 
 TEST(open_modes) {
-    const char *p = fx::Path("modes.txt");
+    char p[512];
+    strcpy(p, fx::Path("modes.txt"));
     {
         ofstream o(p);
         EXPECT_TRUE(o.good() && o.is_open());
@@ -55,7 +56,8 @@ TEST(open_modes) {
     EXPECT_EQ(missing.rdstate(), (int)ios::failbit);
     EXPECT_FALSE(missing.is_open());
 
-    const char *q = fx::Path("created.txt");
+    char q[512];
+    strcpy(q, fx::Path("created.txt"));
     fstream nc(q, ios::in | ios::out | ios::nocreate);
     EXPECT_TRUE(nc.fail());
     EXPECT_EQ(fx::Size(q), -1L);
@@ -66,6 +68,21 @@ TEST(open_modes) {
     EXPECT_TRUE(nr.fail());
     ofstream ne(fx::Path("fresh.txt"), ios::out | ios::noreplace);
     EXPECT_TRUE(ne.good());
+
+    // Permission: S_IREAD alone makes a read-only file; anything else, the
+    // default openprot among them, a readable and writable one.
+    const char *ro = fx::Path("readonly.txt");
+    { ofstream o(ro, ios::out, 0x100); o << "r"; }
+    EXPECT_EQ(fx::Mode(ro) & 0222, 0u);
+    const char *rw = fx::Path("readwrite.txt");
+    { ofstream o(rw, ios::out, 0x80); o << "w"; }
+    EXPECT_TRUE((fx::Mode(rw) & 0200) != 0);
+    EXPECT_EQ(filebuf::openprot, 0x180);
+    // in | out keeps the contents unless trunc is given.
+    { fstream f(rw, ios::in | ios::out); }
+    EXPECT_EQ(fx::Size(rw), 1L);
+    { fstream f(rw, ios::in | ios::out | ios::trunc); }
+    EXPECT_EQ(fx::Size(rw), 0L);
 
     errno = 1234;
     ofstream both(fx::Path("both.txt"), ios::out | ios::nocreate | ios::noreplace);
