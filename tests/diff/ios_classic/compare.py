@@ -12,7 +12,7 @@ import os
 import re
 import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from verdict import read_lines, verdict  # noqa: E402
+from verdict import compare_lines, read_lines, verdict  # noqa: E402
 
 REASONS = {
     "classic-showbase-zero":
@@ -97,16 +97,7 @@ def main():
     vx_lines = read_lines(sys.argv[1])
     sy_lines = read_lines(sys.argv[2])
     failures, counts = [], {}
-    if len(vx_lines) != len(sy_lines):
-        failures.append("line counts differ: %d and %d" % (len(vx_lines), len(sy_lines)))
-    for no, (vx, sy) in enumerate(zip(vx_lines, sy_lines), 1):
-        if vx == sy:
-            continue
-        reason = explain(vx, sy)
-        if reason:
-            counts[reason] = counts.get(reason, 0) + 1
-        else:
-            failures.append("%d: vxrt [%s] system [%s]" % (no, vx, sy))
+    compare_lines(vx_lines, sy_lines, explain, counts, failures)
     for tag in TAGGED:
         if not any(l.startswith(tag + ":") for l in vx_lines):
             failures.append("line %s missing" % tag)
