@@ -1,8 +1,14 @@
 #!/bin/sh
-# Runs the program on a pseudo-terminal and types a line after a pause:
-# script(1) from util-linux, or python3's pty module where script is missing.
+# Runs the program on a pseudo-terminal and types a line once the prompt is
+# there: script(1) from util-linux, or python3's pty module where script is
+# missing.
 prog=$1; work=$2
-type_line() { sleep 1; printf '21\n'; }
+: >"$work/raw"
+type_line() {
+    i=0
+    while [ $i -lt 100 ] && ! grep -q 'number?' "$work/raw"; do sleep 0.1; i=$((i + 1)); done
+    printf '21\n'
+}
 if command -v script >/dev/null 2>&1; then
     type_line | script -qec "$prog" /dev/null >"$work/raw" 2>&1 || { echo "exit code $?"; exit 1; }
 elif command -v python3 >/dev/null 2>&1; then
