@@ -307,6 +307,50 @@ TEST(closed_and_invalid_handles) {
     EXPECT_TRUE(g.bad());
 }
 
+// The old constructors make and own their buffer: the stream's end writes
+// what is pending and deletes it.
+TEST(old_constructors_own_their_buffer) {
+    const char *p = fx::Path("old.txt");
+    int h = _open(p, O_WRONLY | O_CREAT | O_TRUNC | O_BINARY, 0600);
+    {
+        ostream o(h);
+        o << "made " << 42;
+        EXPECT_EQ(fx::Size(p), 0L);   // still in the stream's buffer
+    }
+    EXPECT_EQ(fx::Size(p), 7L);
+    _close(h);
+    h = _open(p, O_RDONLY | O_BINARY);
+    {
+        istream in(h);
+        char w[8];
+        int n = 0;
+        in >> w >> n;
+        EXPECT_STREQ(w, "made");
+        EXPECT_EQ(n, 42);
+    }
+    _close(h);
+
+    char arr[8];
+    memset(arr, 'x', sizeof arr);
+    {
+        ostream o(sizeof arr, arr);
+        o << "abc";
+        o << setw(7) << "defghij";   // the block path: a partial write
+        EXPECT_EQ(o.rdstate(), ios::eofbit | ios::failbit);   // the array is full
+    }
+    EXPECT_MEMEQ(arr, "abcdefgh", 8);
+    char data[] = "  12 34";
+    istream in((int)strlen(data), data, 0);
+    int v = 7;
+    in >> v;
+    EXPECT_TRUE(in.fail());   // skipping is off
+    EXPECT_EQ(v, 7);
+    in.clear();
+    in.skip(1);
+    in >> v;
+    EXPECT_EQ(v, 12);
+}
+
 TEST(random_file_bytes_through_every_extractor) {
     const char *p = fx::Path("random.dat");
     unsigned long seed = 99;
