@@ -113,10 +113,11 @@ int ostream::out_padded(const char *prefix, int plen, const char *digits, int dl
     int pad = w - plen - dlen;
     streambuf *b = sbuf;
     if (pad <= 0 && b->epptr_ - b->pptr_ >= plen + dlen) {
+        // At most 13 bytes: copied in place rather than through a call.
         char *p = b->pptr_;
         for (int i = 0; i < plen; ++i) *p++ = prefix[i];
-        memcpy(p, digits, dlen);
-        b->pptr_ = p + dlen;
+        for (int i = 0; i < dlen; ++i) *p++ = digits[i];
+        b->pptr_ = p;
         return 0;
     }
     int f = (unsigned char)fill_char;
