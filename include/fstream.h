@@ -35,7 +35,6 @@ protected:
     char one_char;
 private:
     int handle_mode(int h);
-    friend class _IosLayout;
 };
 
 class fstreambase : virtual public ios {

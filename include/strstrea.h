@@ -34,7 +34,6 @@ protected:
 private:
     char *allocate_array(int n);
     void free_array(char *p);
-    friend class _IosLayout;
 };
 
 class strstreambase : virtual public ios {

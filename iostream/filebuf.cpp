@@ -12,13 +12,7 @@
 
 int filebuf::openprot = 0x180;
 
-class _IosLayout;
-class _FilebufLayout {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-    static_assert(sizeof(filebuf) == 64, "filebuf size");
-#pragma GCC diagnostic pop
-};
+static_assert(sizeof(filebuf) == 64, "filebuf size");
 
 namespace {
 

@@ -4,9 +4,7 @@
 #include <strstrea.h>
 #include <string.h>
 
-class _StrstreambufLayout {
-    static_assert(sizeof(strstreambuf) == 60, "strstreambuf size");
-};
+static_assert(sizeof(strstreambuf) == 60, "strstreambuf size");
 
 strstreambuf::strstreambuf()
     : alloc_fn(0), free_fn(0), unbounded(0), frozen(1), alloc_size(64) {}
