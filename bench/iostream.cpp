@@ -116,6 +116,7 @@ int main(int argc, char **argv) {
         Redirect(1, O_WRONLY | O_CREAT | O_TRUNC);
         for (int i = 0; i < N; ++i) cout << i << '\n';
         cout.flush();
+        remove(kFile);
         check = 1;
     } else if (Same(phase, "cin_read")) {
         {
@@ -126,6 +127,7 @@ int main(int argc, char **argv) {
         Redirect(0, O_RDONLY);
         int v;
         while (cin >> v) check += (unsigned long)v;
+        remove(kFile);
     } else if (Same(phase, "ostrstream")) {
         char buf[128];
         for (int i = 0; i < N; ++i) {
