@@ -1,0 +1,3 @@
+#include <iomanip>
+#include <iostream>
+using namespace std;

@@ -1,0 +1,7 @@
+// The first program of every C++ textbook.
+#include <iostream.h>
+
+int main() {
+    cout << "Hello, world!" << endl;
+    return 0;
+}
