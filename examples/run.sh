@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds each example with vxcc/vxc++ and runs it in build/examples.  An
 # example with a NAME.keys file gets those keystrokes (printf escapes such as
-#  allowed) as its standard input instead of the terminal.
+# \033 allowed) as its standard input instead of the terminal.
 build=$1; src=$2
 set -e
 mkdir -p "$build/examples"
