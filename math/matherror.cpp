@@ -122,8 +122,9 @@ Choice DefaultResult(int fn, int code, double a1, double a2) {
     case F_SIN: case F_COS: case F_TAN:
         return Choice{ kQNaN, 2 };
     case F_SINH:
-        // An underflowed sinh is a zero of x's sign, not an infinity.
-        if (code == 3001) return Choice{ a1 < 0 ? kNegZero : kPosZero, 2 };
+        // The result of a tiny x underflows: a zero of x's sign, not an
+        // infinity (a huge x underflows only its e^-|x|).
+        if (code == 3001 && a1 > -1 && a1 < 1) return Choice{ a1 < 0 ? kNegZero : kPosZero, 2 };
         return Choice{ a1 < 0 ? kNegInf : kPosInf, 2 };
     case F_COSH:
         return Choice{ kPosInf, 2 };

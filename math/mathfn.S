@@ -884,8 +884,9 @@ _VxMathReturn:
         fldl ARG1
         fldz
         fucomip %st(1), %st
+        jp 0f
         jb 1f
-        fstp %st(0)              // x <= 0 or a NaN
+0:      fstp %st(0)              // x <= 0 or a NaN
         MATHERR 22, 2005
         RETURN
 1:      CMPC fldl, .Lthree
