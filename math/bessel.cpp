@@ -62,6 +62,9 @@ inline long double Sin(long double w) { long double r; __asm__("fsin" : "=t"(r) 
 inline long double Cos(long double w) { long double r; __asm__("fcos" : "=t"(r) : "0"(w)); return r; }
 inline double Double(long double v) { volatile double d = (double)v; return d; }
 inline bool IsNaN(double x) { return x != x; }
+// The argument is read only after the exceptions are masked: a signalling
+// NaN or a denormal loaded earlier would raise under the caller's word.
+inline void AfterMask(double &x) { __asm__ volatile("" : "+m"(x)); }
 
 // The large-argument form: amp/√a · f(a - shift + ph/a), with f the cosine
 // (first kind) or sine (second kind).  The phase a - shift + φ is split so
@@ -96,6 +99,7 @@ __attribute__((noinline)) long double J1(double x) {
 
 extern "C" double _j0(double x) {
     FpScope s;
+    AfterMask(x);
     if (IsNaN(x)) return s.Done(x);
     double a = x < 0 ? -x : x;
     if (a > kTwo52) return s.Error(TLOSS, "_j0", 2, x, 0.0, 0.0);
@@ -104,6 +108,7 @@ extern "C" double _j0(double x) {
 
 extern "C" double _j1(double x) {
     FpScope s;
+    AfterMask(x);
     if (IsNaN(x)) return s.Done(x);
     double a = x < 0 ? -x : x;
     if (a > kTwo52) return s.Error(TLOSS, "_j1", 2, x, 0.0, 0.0);
@@ -113,6 +118,7 @@ extern "C" double _j1(double x) {
 extern "C" double _jn(int n, double x) {
     if (n == 0) return _j0(x);
     FpScope s;
+    AfterMask(x);
     if (IsNaN(x)) return s.Done(x);
     if (x == 0) return s.Done(0.0L);
     if (n == 1) return s.Done(_j1(x));
@@ -216,6 +222,7 @@ double Y1Threshold() {
 
 extern "C" double _y0(double x) {
     FpScope s;
+    AfterMask(x);
     if (IsNaN(x)) return s.Done(x);
     if (x <= 0) return s.Error(DOMAIN, "_y0", 1, x, 0.0, kNegInf);
     if (x > kTwo52) return s.Error(TLOSS, "_y0", 2, x, 0.0, 0.0);
@@ -224,6 +231,7 @@ extern "C" double _y0(double x) {
 
 extern "C" double _y1(double x) {
     FpScope s;
+    AfterMask(x);
     if (IsNaN(x)) return s.Done(x);
     if (x == 0) return s.Done(kNegInf);
     if (x < 0) return s.Error(DOMAIN, "_y1", 1, x, 0.0, kNegInf);
@@ -234,6 +242,7 @@ extern "C" double _y1(double x) {
 
 extern "C" double _yn(int n, double x) {
     FpScope s;
+    AfterMask(x);
     if (IsNaN(x)) return s.Done(x);
     if (x <= 0) return s.Error(DOMAIN, "_yn", 1, x, (double)n, kNegInf);
     if (x > kTwo52) return s.Error(TLOSS, "_yn", 2, x, (double)n, 0.0);
