@@ -101,6 +101,31 @@ double lgamma(double) __asm__("_gamma");
 #define NAN (__builtin_nanf(""))
 #endif
 
+#if defined(__GNUC__) && !defined(__cplusplus) && !defined(_VX_NO_INLINE_MATH)
+/* sqrt, floor and ceil expanded in place where they cannot fail: the same
+   results as the functions (which (sqrt)(x) and their addresses still reach);
+   a negative or NaN argument to sqrt goes to the function and its error. */
+static __inline__ double _vx_sqrt_inline(double __x) {
+    double __r;
+    if (__builtin_expect(__builtin_isgreaterequal(__x, 0.0), 1)) {
+        __asm__("fsqrt" : "=t"(__r) : "0"(__x));
+        return __r;
+    }
+    return (sqrt)(__x);
+}
+static __inline__ double _vx_floor_inline(double __x) {
+    double __r;
+    __asm__("frndint" : "=t"(__r) : "0"(__x));
+    return __r - (__builtin_isgreater(__r, __x) ? 1.0 : 0.0);
+}
+static __inline__ double _vx_ceil_inline(double __x) {
+    return -_vx_floor_inline(-__x);
+}
+#define sqrt(x) _vx_sqrt_inline(x)
+#define floor(x) _vx_floor_inline(x)
+#define ceil(x) _vx_ceil_inline(x)
+#endif
+
 #ifndef M_PI
 #define M_E        2.7182818284590452354
 #define M_LOG2E    1.4426950408889634074

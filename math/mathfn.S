@@ -171,8 +171,6 @@
 .Ld3:           .tfloat 5.2784739969746682658802300e-40
 .Llnsqrt2pi:    .tfloat 0.91893853320467274178032973640561764
 .Lln2:          .tfloat 0.69314718055994530941723212145817657
-.Lcw_up:        .short 0x0B63
-.Lcw_down:      .short 0x0763
         .text
 
 // Where the floating-point exception route resumes a math function whose
@@ -331,23 +329,35 @@ _VxMathReturn:
         RETURN
         FINISH modf, 29
 
+        // floor and ceil round in the caller's mode and step back by one when
+        // that passed x: the same integer as rounding down (up) under a
+        // control word of their own, without the cost of two control-word
+        // loads; ceil(x) is -floor(-x), which keeps the sign of a zero.
         ENTER ceil
-        fnstcw CWS
         fldl ARG1
-        fldcw .Lcw_up
+        fchs
+        fld %st(0)
         frndint
-        fnclex
-        fldcw CWS
+        fucomi %st(1), %st
+        jbe 1f
+        fld1
+        fsubr %st(1), %st
+        fstp %st(1)
+1:      fstp %st(1)
+        fchs
         RETURN
         FINISH ceil, 25
 
         ENTER floor
-        fnstcw CWS
         fldl ARG1
-        fldcw .Lcw_down
+        fld %st(0)
         frndint
-        fnclex
-        fldcw CWS
+        fucomi %st(1), %st
+        jbe 1f
+        fld1
+        fsubr %st(1), %st
+        fstp %st(1)
+1:      fstp %st(1)
         RETURN
         FINISH floor, 26
 

@@ -34,7 +34,7 @@ double Yn(double x, double n) { return _yn((int)n, x); }
 
 // What happens to the caller's exception flags: kept (and added to) on the
 // normal path; cleared by the error path (the result is put on a fresh
-// unit) and by ceil and floor.
+// unit).
 enum Flags { KEPT, CLEARED };
 
 struct Case {
@@ -134,11 +134,11 @@ const Case kCases[] = {
     { "ldexp(-1,-2000)", FN(ldexp), D(-1), (u64)(unsigned)-2000, PZERO, 2, CLEARED },
     { "ldexp(3,4)", FN(ldexp), D(3), (u64)(unsigned)4, D(48), 0, KEPT },
     { "ldexp(inf,1)", FN(ldexp), PINF, (u64)(unsigned)1, PINF, 0, KEPT },
-    { "ceil(-0.5)", FN(ceil), D(-0.5), 0, NZERO, 0, CLEARED },
-    { "ceil(2.1)", FN(ceil), D(2.1), 0, D(3), 0, CLEARED },
-    { "ceil(-inf)", FN(ceil), NINF, 0, NINF, 0, CLEARED },
-    { "floor(-0.5)", FN(floor), D(-0.5), 0, D(-1), 0, CLEARED },
-    { "floor(2.5)", FN(floor), D(2.5), 0, D(2), 0, CLEARED },
+    { "ceil(-0.5)", FN(ceil), D(-0.5), 0, NZERO, 0, KEPT },
+    { "ceil(2.1)", FN(ceil), D(2.1), 0, D(3), 0, KEPT },
+    { "ceil(-inf)", FN(ceil), NINF, 0, NINF, 0, KEPT },
+    { "floor(-0.5)", FN(floor), D(-0.5), 0, D(-1), 0, KEPT },
+    { "floor(2.5)", FN(floor), D(2.5), 0, D(2), 0, KEPT },
     { "floor(snan)", FN(floor), SNAN, 0, 0x7FFC000000000000ull, 1, CLEARED },
     { "fmod(-7,3)", FN(fmod), D(-7), D(3), D(-1), 0, KEPT },
     { "fmod(7,-3)", FN(fmod), D(7), D(-3), D(1), 0, KEPT },
