@@ -102,26 +102,6 @@
         EXP2
         .endm
 
-        // st0 = v  ->  st0 = P((v - m)/h) for a table {m, 1/h, c(top) ... c(0)}
-        // of n extended coefficients.
-        .macro POLY tab, n
-        fldt \tab
-        fsubr %st(1), %st
-        fstp %st(1)
-        fldt \tab+12
-        fmulp
-        leal \tab+24, %edx
-        movl $(\n-1), %ecx
-        fldt (%edx)
-.Lh\@: addl $12, %edx
-        fmul %st(1), %st
-        fldt (%edx)
-        faddp
-        decl %ecx
-        jnz .Lh\@
-        fstp %st(1)
-        .endm
-
         // st0 = v  ->  st0 = sum c(k) v^k for n extended coefficients, highest first.
         .macro HORNER tab, n
         leal \tab, %edx
@@ -135,6 +115,18 @@
         jnz .Lh\@
         fstp %st(1)
         .endm
+
+        // st0 = v  ->  st0 = P((v - m)/h) for a table {m, 1/h, c(top) ... c(0)}
+        // of n extended coefficients.
+        .macro POLY tab, n
+        fldt \tab
+        fsubr %st(1), %st
+        fstp %st(1)
+        fldt \tab+12
+        fmulp
+        HORNER \tab+24, \n
+        .endm
+
 
         // Compare st0 with a memory constant (popping nothing): the flags are
         // those of "constant ? st0" (ja: st0 < constant; unordered: ZF PF CF).
@@ -375,7 +367,10 @@ _VxMathReturn:
         RETURN
         FINISH fmod, 24
 
-        ENTER _hypot
+        // sqrt(x² + y²) in extended precision, without scaling; _cabs takes
+        // the two doubles of its struct complex in the same places.
+        .macro HYPOT name
+        ENTER \name
         fldl ARG1
         fmul %st(0), %st
         fldl ARG2
@@ -384,18 +379,11 @@ _VxMathReturn:
         fsqrt
         TODOUBLE
         RETURN
-        FINISH _hypot, 30
+        FINISH \name, 30
+        .endm
 
-        ENTER _cabs
-        fldl ARG1
-        fmul %st(0), %st
-        fldl ARG2
-        fmul %st(0), %st
-        faddp
-        fsqrt
-        TODOUBLE
-        RETURN
-        FINISH _cabs, 30
+        HYPOT _hypot
+        HYPOT _cabs
 
 // ------------------------------------------------------------------- pow
 
@@ -561,70 +549,82 @@ _VxMathReturn:
 .Lr6\@:
         .endm
 
-        // st0 = x: direct function; C2 set means out of the unit's range.
-        ENTER sin
+        // st0 = x  ->  st0 = f, st1 = x: the unit's function of x directly;
+        // the unit's report that x is out of its range (C2) is error 2017.
+        .macro DIRECT insn, num
         fldl ARG1
         fld %st(0)
-        fsin
+        \insn
         fnstsw %ax
         testw $0x0400, %ax
-        jz 1f
+        jz .Ld\@
         fstp %st(0)
         fstp %st(0)
-        MATHERR 10, 2017
+        MATHERR \num, 2017
         RETURN
-1:      fld %st(0)               // |f|·32768 >= |x| keeps f
-        fabs
-        fmull .Lk32768
+.Ld\@:
+        .endm
+
+        // st0 = g, st1 = f, st2 = x: return f when g >= |x|; otherwise go on
+        // with x alone on the stack.
+        .macro KEEP_IF_ACCURATE
         fld %st(2)
         fabs
         fucomip %st(1), %st
         fstp %st(0)
-        ja 2f
+        ja .Lk\@
         fstp %st(1)
         RETURN
-2:      fstp %st(0)
+.Lk\@: fstp %st(0)
+        .endm
+
+        // st0 = x  ->  sin (cos when odd) of the reduced x for the quadrant's
+        // parity, %eax the quadrant.
+        .macro REDUCED_SINCOS even, odd
         REDUCE
         testl $1, %eax
-        jnz 3f
-        fsin
-        jmp 4f
-3:      fcos
-4:      testl $2, %eax
+        jnz .Lo\@
+        \even
+        jmp .Le\@
+.Lo\@: \odd
+.Le\@:
+        .endm
+
+        // st0 = f (fptan's 1.0 popped), st1 = x: g = |f|·32768 if |f| < 1,
+        // else 32768/|f|.
+        .macro TAN_MEASURE
+        fld %st(0)
+        fabs
+        fld1
+        fucomip %st(1), %st
+        jbe .Lt\@
+        fmull .Lk32768
+        jmp .Lu\@
+.Lt\@: fdivrl .Lk32768
+.Lu\@:
+        .endm
+
+        ENTER sin
+        DIRECT fsin, 10
+        fld %st(0)               // |f|·32768 >= |x| keeps f
+        fabs
+        fmull .Lk32768
+        KEEP_IF_ACCURATE
+        REDUCED_SINCOS fsin, fcos
+        testl $2, %eax           // negated for q = 2 or 3
         jz 5f
         fchs
 5:      RETURN
         FINISH sin, 10
 
         ENTER cos
-        fldl ARG1
+        DIRECT fcos, 11
         fld %st(0)
-        fcos
-        fnstsw %ax
-        testw $0x0400, %ax
-        jz 1f
-        fstp %st(0)
-        fstp %st(0)
-        MATHERR 11, 2017
-        RETURN
-1:      fld %st(0)
         fabs
         fmull .Lk32768
-        fld %st(2)
-        fabs
-        fucomip %st(1), %st
-        fstp %st(0)
-        ja 2f
-        fstp %st(1)
-        RETURN
-2:      fstp %st(0)
-        REDUCE
-        testl $1, %eax
-        jnz 3f
-        fcos
-        jmp 4f
-3:      fsin
-4:      incl %eax               // negated for q = 1 or 2
+        KEEP_IF_ACCURATE
+        REDUCED_SINCOS fcos, fsin
+        incl %eax                // negated for q = 1 or 2
         testl $2, %eax
         jz 5f
         fchs
@@ -632,38 +632,14 @@ _VxMathReturn:
         FINISH cos, 11
 
         ENTER tan
-        fldl ARG1
-        fld %st(0)
-        fptan
-        fnstsw %ax
-        testw $0x0400, %ax
-        jz 1f
-        fstp %st(0)
-        fstp %st(0)
-        MATHERR 12, 2017
-        RETURN
-1:      fstp %st(0)              // the 1.0 fptan pushes
-        // g = |f|·32768 if |f| < 1, else 32768/|f|; keep f when g >= |x|
-        fld %st(0)
-        fabs
-        fld1
-        fucomip %st(1), %st
-        jbe 2f
-        fmull .Lk32768
-        jmp 3f
-2:      fdivrl .Lk32768
-3:      fld %st(2)
-        fabs
-        fucomip %st(1), %st
-        fstp %st(0)
-        ja 4f
-        fstp %st(1)
-        RETURN
-4:      fstp %st(0)
+        DIRECT fptan, 12
+        fstp %st(0)              // the 1.0 fptan pushes
+        TAN_MEASURE
+        KEEP_IF_ACCURATE
         REDUCE
         fptan
         fstp %st(0)
-        testl $1, %eax
+        testl $1, %eax           // -1/tan r for odd q
         jz 5f
         fld1
         fdiv %st(1), %st
@@ -778,48 +754,68 @@ _VxMathReturn:
         fdiv %st(1), %st
         .endm
 
-        ENTER _erf
-        fldl ARG1
-        fld %st(0)
-        fabs                     // a, x
-        fucomi %st(0), %st
-        jp 9f
-        CMPC fld1,
-        jbe 1f
-        // a < 1: a·P(a²)
+        // The pieces of erf and erfc, st0 = a = |x| (st1 = x):
+        // a·P(a²) for a < 1
+        .macro ERF_SMALL
         fld %st(0)
         fmul %st(0), %st
         POLY _VxErfP, 14
         fmulp
-        jmp 8f
-1:      CMPC fldl, .Ltwo
-        jbe 2f
-        fsubl .Lone_half_five
-        POLY _VxErfcQ1, 22
-        fld1
-        fsub %st(1), %st
-        fstp %st(1)
-        jmp 8f
-2:      CMPC fldl, .Lthree
-        jbe 3f
-        fsubl .Ltwo_half_five
-        POLY _VxErfcQ2, 22
-        fld1
-        fsub %st(1), %st
-        fstp %st(1)
-        jmp 8f
-3:      CMPC flds, .Lerfbound
-        jbe 4f
+        .endm
+        // erfc(a) = Q(a - centre) for 1 <= a < 3
+        .macro ERFC_MID tab, centre
+        fsubl \centre
+        POLY \tab, 22
+        .endm
+        // erfc(a) = e^(-a²)·T(v)/a with v = 1/a² (R) or 1/a (S)
+        .macro ERFC_TAIL tab, n, square
         EXPSQ                    // e^(-a²)/a, a
         fld1
         fdiv %st(2), %st
-        fmul %st(0), %st         // 1/a²
-        POLY _VxErfcR, 22
+        .if \square
+        fmul %st(0), %st
+        .endif
+        POLY \tab, \n
         fmulp
         fstp %st(1)
+        .endm
+        .macro ONE_MINUS
         fld1
         fsub %st(1), %st
         fstp %st(1)
+        .endm
+        // a, x on the stack, or the NaN x returned
+        .macro ERF_ENTER
+        fldl ARG1
+        fld %st(0)
+        fabs
+        fucomi %st(0), %st
+        jnp .Lf\@
+        fstp %st(0)
+        RETURN
+.Lf\@:
+        .endm
+
+        ENTER _erf
+        ERF_ENTER
+        CMPC fld1,
+        jbe 1f
+        ERF_SMALL
+        jmp 8f
+1:      CMPC fldl, .Ltwo
+        jbe 2f
+        ERFC_MID _VxErfcQ1, .Lone_half_five
+        ONE_MINUS
+        jmp 8f
+2:      CMPC fldl, .Lthree
+        jbe 3f
+        ERFC_MID _VxErfcQ2, .Ltwo_half_five
+        ONE_MINUS
+        jmp 8f
+3:      CMPC flds, .Lerfbound
+        jbe 4f
+        ERFC_TAIL _VxErfcR, 22, 1
+        ONE_MINUS
         jmp 8f
 4:      fstp %st(0)
         fld1
@@ -829,61 +825,34 @@ _VxMathReturn:
         jbe 7f
         fchs
 7:      RETURN
-9:      fstp %st(0)
-        RETURN
         FINISH _erf, 19
 
         ENTER _erfc
-        fldl ARG1
-        fld %st(0)
-        fabs                     // a, x
-        fucomi %st(0), %st
-        jp 9f
+        ERF_ENTER
         CMPC fld1,
         jbe 1f
-        // a < 1: 1 - a·P'(a²)
-        fld %st(0)
-        fmul %st(0), %st
-        POLY _VxErfP, 14
-        fmulp
-        fld1
-        fsub %st(1), %st
-        fstp %st(1)
+        ERF_SMALL                // 1 - a·P'(a²)
+        ONE_MINUS
         jmp 8f
 1:      CMPC fldl, .Ltwo
         jbe 2f
-        fsubl .Lone_half_five
-        POLY _VxErfcQ1, 22
+        ERFC_MID _VxErfcQ1, .Lone_half_five
         jmp 8f
 2:      CMPC fldl, .Lthree
         jbe 3f
-        fsubl .Ltwo_half_five
-        POLY _VxErfcQ2, 22
+        ERFC_MID _VxErfcQ2, .Ltwo_half_five
         jmp 8f
 3:      CMPC fldl, .Leight
         jbe 4f
-        EXPSQ                    // e^(-a²)/a, a
-        fld1
-        fdiv %st(2), %st
-        fmul %st(0), %st         // 1/a²
-        POLY _VxErfcR, 22
-        fmulp
-        fstp %st(1)
+        ERFC_TAIL _VxErfcR, 22, 1
         jmp 8f
-4:      EXPSQ
-        fld1
-        fdiv %st(2), %st         // 1/a
-        POLY _VxErfcS, 15
-        fmulp
-        fstp %st(1)
+4:      ERFC_TAIL _VxErfcS, 15, 0
 8:      fldz                     // negative x: 2 minus the value for a
         fucomip %st(2), %st
         fstp %st(1)
         jbe 7f
         fsubrl .Ltwo
 7:      TODOUBLE
-        RETURN
-9:      fstp %st(0)
         RETURN
         FINISH _erfc, 20
 
