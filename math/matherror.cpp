@@ -96,6 +96,8 @@ Choice PowDefault(int code, double x, double y) {
     // A negative base to an odd integer power keeps its sign in an
     // overflowed or underflowed result.
     bool negative = x < 0 && odd;
+    // An infinite base to a negative power is a zero, not an infinity.
+    if (xinf && y < 0 && (x > 0 || IsInteger(y))) return Choice{ negative ? kNegZero : kPosZero, 0 };
     if (x > 0 || y > 0) {
         if (code == 3001) return Choice{ negative ? kNegZero : kPosZero, 2 };
         if (code == 3002) return Choice{ negative ? kNegInf : kPosInf, 2 };
