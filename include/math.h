@@ -114,19 +114,10 @@ static __inline__ double _vx_sqrt_inline(double __x) {
     return (sqrt)(__x);
 }
 static __inline__ double _vx_floor_inline(double __x) {
-    /* x rounded in the current mode, less 1 when that passed x (fcmov: no
-       branch to mispredict) */
+    /* x rounded in the current mode, less 1 when that passed x */
     double __r;
-    __asm__("fld %%st(0)\n\t"
-            "frndint\n\t"
-            "fucomi %%st(1), %%st\n\t"
-            "fstp %%st(1)\n\t"
-            "fldz\n\t"
-            "fcmovnbe %%st(2), %%st\n\t"
-            "fsubr %%st(1), %%st\n\t"
-            "fstp %%st(1)"
-            : "=t"(__r) : "0"(__x), "u"(1.0) : "cc", "st(7)");
-    return __r;
+    __asm__("frndint" : "=t"(__r) : "0"(__x));
+    return __builtin_isgreater(__r, __x) ? __r - 1 : __r;
 }
 static __inline__ double _vx_ceil_inline(double __x) {
     return -_vx_floor_inline(-__x);
