@@ -32,11 +32,42 @@ static void fill(double lo, double hi, double lo2, double hi2)
     }
 }
 
+/* One function per phase, so that each loop's sum is its own variable (the
+   compiler then keeps it in a register in both builds). */
+#define PHASE1(name, expr) \
+    static double run_##name(void) { \
+        double s = 0; \
+        int r; \
+        for (r = 0; r < ROUNDS; ++r) { \
+            const double *x = a, *end = a + N; \
+            while (x < end) { s += (expr); ++x; } \
+        } \
+        return s; \
+    }
+#define PHASE2(name, expr) \
+    static double run_##name(void) { \
+        double s = 0; \
+        int r; \
+        for (r = 0; r < ROUNDS; ++r) { \
+            const double *x = a, *y = b, *end = a + N; \
+            while (x < end) { s += (expr); ++x; ++y; } \
+        } \
+        return s; \
+    }
+PHASE1(sin, sin(*x))
+PHASE1(cos, cos(*x))
+PHASE1(exp, exp(*x) * 1e-18)
+PHASE1(log, log(*x))
+PHASE2(pow, pow(*x, *y) * 1e-3)
+PHASE1(sqrt, sqrt(*x))
+PHASE1(floor, floor(*x))
+PHASE2(fmod, fmod(*x, *y))
+PHASE2(atan2, atan2(*x, *y))
+
 int main(int argc, char **argv)
 {
     const char *p = argc > 1 ? argv[1] : "sin";
-    double s = 0;
-    int r, i;
+    double s;
     if (!strcmp(p, "sin") || !strcmp(p, "cos")) fill(-10, 10, 0, 1);
     else if (!strcmp(p, "exp")) fill(-50, 50, 0, 1);
     else if (!strcmp(p, "log") || !strcmp(p, "sqrt")) fill(0.001, 1000, 0, 1);
@@ -44,16 +75,14 @@ int main(int argc, char **argv)
     else if (!strcmp(p, "floor")) fill(-1e6, 1e6, 0, 1);
     else if (!strcmp(p, "fmod")) fill(-1e4, 1e4, 0.5, 50);
     else fill(-10, 10, -10, 10);
-    for (r = 0; r < ROUNDS; ++r) {
-        if (!strcmp(p, "sin")) for (i = 0; i < N; ++i) s += sin(a[i]);
-        else if (!strcmp(p, "cos")) for (i = 0; i < N; ++i) s += cos(a[i]);
-        else if (!strcmp(p, "exp")) for (i = 0; i < N; ++i) s += exp(a[i]) * 1e-18;
-        else if (!strcmp(p, "log")) for (i = 0; i < N; ++i) s += log(a[i]);
-        else if (!strcmp(p, "pow")) for (i = 0; i < N; ++i) s += pow(a[i], b[i]) * 1e-3;
-        else if (!strcmp(p, "sqrt")) for (i = 0; i < N; ++i) s += sqrt(a[i]);
-        else if (!strcmp(p, "floor")) for (i = 0; i < N; ++i) s += floor(a[i]);
-        else if (!strcmp(p, "fmod")) for (i = 0; i < N; ++i) s += fmod(a[i], b[i]);
-        else for (i = 0; i < N; ++i) s += atan2(a[i], b[i]);
-    }
+    if (!strcmp(p, "sin")) s = run_sin();
+    else if (!strcmp(p, "cos")) s = run_cos();
+    else if (!strcmp(p, "exp")) s = run_exp();
+    else if (!strcmp(p, "log")) s = run_log();
+    else if (!strcmp(p, "pow")) s = run_pow();
+    else if (!strcmp(p, "sqrt")) s = run_sqrt();
+    else if (!strcmp(p, "floor")) s = run_floor();
+    else if (!strcmp(p, "fmod")) s = run_fmod();
+    else s = run_atan2();
     return (int)((long long)s & 0x7F);
 }
