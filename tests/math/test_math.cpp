@@ -332,6 +332,23 @@ TEST(a_callers_rounding_mode_is_used_and_kept) {
     _fpreset();
 }
 
+} // namespace
+extern "C" long double _ChebyshevSum(const double *table, int n, long double t);
+namespace {
+
+TEST(chebyshev_sum_halves_the_first_coefficient) {
+    // c(1)/2 + c(2)T1(t) + c(3)T2(t) + c(4)T3(t), T2 = 2t²-1, T3 = 4t³-3t
+    static const double c[] = { 3, -2, 0.5, 0.25 };
+    static const double ts[] = { -1, -0.5, 0, 0.3, 1 };
+    for (double t : ts) {
+        long double want = 1.5L - 2 * t + 0.5L * (2 * t * t - 1) + 0.25L * (4 * t * t * t - 3 * t);
+        long double got = _ChebyshevSum(c, 4, t);
+        long double d = got - want;
+        EXPECT_TRUE(d < 1e-18L && d > -1e-18L);
+    }
+    EXPECT_TRUE(_ChebyshevSum(c, 1, 0.7L) == 1.5L);
+}
+
 TEST(huge_val_is_infinity) {
     EXPECT_EQ(Bits(HUGE_VAL), PINF);
     EXPECT_EQ(hypot(6.0, 8.0), 10.0);
