@@ -35,7 +35,16 @@ set(VXRT_NOBUILTIN -fno-builtin-strcmp -fno-builtin-strncmp -fno-builtin-memcmp
     -fno-builtin-vfprintf -fno-builtin-vsprintf -fno-builtin-snprintf -fno-builtin-vsnprintf -fno-builtin-isalnum -fno-builtin-isalpha
     -fno-builtin-iscntrl -fno-builtin-isdigit -fno-builtin-isgraph -fno-builtin-islower
     -fno-builtin-isprint -fno-builtin-ispunct -fno-builtin-isspace -fno-builtin-isupper
-    -fno-builtin-isxdigit -fno-builtin-tolower -fno-builtin-toupper)
+    -fno-builtin-isxdigit -fno-builtin-tolower -fno-builtin-toupper
+    # the math functions' results and errors are the library's (no folding,
+    # no inline fsqrt or sincos that would trap in the program's own code)
+    -fno-builtin-sqrt -fno-builtin-log -fno-builtin-log10 -fno-builtin-exp -fno-builtin-pow
+    -fno-builtin-sin -fno-builtin-cos -fno-builtin-tan -fno-builtin-asin -fno-builtin-acos
+    -fno-builtin-atan -fno-builtin-atan2 -fno-builtin-sinh -fno-builtin-cosh -fno-builtin-tanh
+    -fno-builtin-ldexp -fno-builtin-frexp -fno-builtin-modf -fno-builtin-ceil -fno-builtin-floor
+    -fno-builtin-fmod -fno-builtin-hypot -fno-builtin-erf -fno-builtin-erfc -fno-builtin-lgamma
+    -fno-builtin-gamma -fno-builtin-j0 -fno-builtin-j1 -fno-builtin-jn -fno-builtin-y0
+    -fno-builtin-y1 -fno-builtin-yn -fno-builtin-cabs)
 string(REPLACE ";" " " VXRT_NOBUILTIN_STR "${VXRT_NOBUILTIN}")
 
 # A program that runs on vxrt: compiled and linked as the drivers do it.

@@ -147,7 +147,7 @@ extern "C" void _DeliverAbandonedSignals(void) {
 // of the outermost guarded function of the innermost run of library frames
 // is replaced by the delivery routine.
 extern "C" unsigned long _critlib_except(HostExceptionReport *r, HostExceptionRegistration *reg,
-                                         HostContext *c, void *) {
+                                         HostContext *c, void *d) {
     _LibGuardRecord *g = (_LibGuardRecord *)reg;
     if (r->flags & HOST_EH_UNWINDING) {
         // The frame whose return address leads to the delivery routine is
@@ -193,6 +193,8 @@ extern "C" unsigned long _critlib_except(HostExceptionReport *r, HostExceptionRe
         _PendingSignals |= bit;
         return HOST_XCPT_CONTINUE_EXECUTION;
     }
+    // A floating-point exception inside a math function is its math error.
+    if (_Lib_excpt(r, reg, c, d) == HOST_XCPT_CONTINUE_EXECUTION) return HOST_XCPT_CONTINUE_EXECUTION;
     _ExceptionReport(r, c, _GuardReturnAddress(g));
     return HOST_XCPT_CONTINUE_SEARCH;
 }

@@ -8,21 +8,44 @@
 extern "C" char __start_vxrt_text[] __attribute__((weak));
 extern "C" char __stop_vxrt_text[] __attribute__((weak));
 
+// The numbered math functions each leave an entry (first, end, flags) in a
+// section of their own; only the functions a program links are there.
+extern "C" const _FunctionRange __start_vxrt_mathfr[] __attribute__((weak));
+extern "C" const _FunctionRange __stop_vxrt_mathfr[] __attribute__((weak));
+
 int _fullDump = 1;
 
 namespace {
 
-_FunctionRange g_static[1];
+// The library's code in address order: each math function's own entry, the
+// rest of the library's code in the entries between them.
+const int kMaxMath = 48;
+_FunctionRange g_static[2 * kMaxMath + 1];
 int g_static_count = -1;
 const _FunctionRange *g_extra_first;
 const _FunctionRange *g_extra_end;
 
 void InitStatic() {
     g_static_count = 0;
-    if (__start_vxrt_text && __stop_vxrt_text) {
-        g_static[0] = { (unsigned long)__start_vxrt_text, (unsigned long)__stop_vxrt_text, FR_LIBRARY };
-        g_static_count = 1;
+    if (!__start_vxrt_text || !__stop_vxrt_text) return;
+    _FunctionRange math[kMaxMath];
+    int n = 0;
+    if (__start_vxrt_mathfr && __stop_vxrt_mathfr)
+        for (const _FunctionRange *e = __start_vxrt_mathfr; e < __stop_vxrt_mathfr && n < kMaxMath; ++e) {
+            int i = n++;
+            while (i > 0 && math[i - 1].first > e->first) {
+                math[i] = math[i - 1];
+                --i;
+            }
+            math[i] = *e;
+        }
+    unsigned long cur = (unsigned long)__start_vxrt_text, stop = (unsigned long)__stop_vxrt_text;
+    for (int i = 0; i < n; ++i) {
+        if (math[i].first > cur) g_static[g_static_count++] = { cur, math[i].first, FR_LIBRARY };
+        g_static[g_static_count++] = math[i];
+        if (math[i].end > cur) cur = math[i].end;
     }
+    if (cur < stop) g_static[g_static_count++] = { cur, stop, FR_LIBRARY };
 }
 
 const _FunctionRange *Search(const _FunctionRange *first, const _FunctionRange *end, unsigned long a) {
