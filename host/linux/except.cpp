@@ -135,7 +135,7 @@ void FromFrame(HostContext *c, const KUContext *uc) {
     c->edi = g[R_EDI]; c->esi = g[R_ESI]; c->eax = g[R_EAX]; c->ebx = g[R_EBX];
     c->ecx = g[R_ECX]; c->edx = g[R_EDX];
     c->ebp = g[R_EBP]; c->eip = g[R_EIP]; c->cs = g[R_CS] & 0xFFFF; c->eflags = g[R_EFL];
-    c->esp = g[R_UESP]; c->ss = g[R_SS] & 0xFFFF;
+    c->esp = g[R_ESP]; c->ss = g[R_SS] & 0xFFFF;
     if (uc->fpregs) {
         c->flags |= HOST_CONTEXT_FLOATING_POINT;
         for (int i = 0; i < 7; ++i) c->fp_env[i] = uc->fpregs->env[i];
@@ -154,7 +154,7 @@ void ToFrame(const HostContext *c, KUContext *uc) {
         g[R_ECX] = c->ecx; g[R_EDX] = c->edx;
     }
     if (c->flags & HOST_CONTEXT_CONTROL) {
-        g[R_EBP] = c->ebp; g[R_EIP] = c->eip; g[R_EFL] = c->eflags; g[R_UESP] = c->esp;
+        g[R_EBP] = c->ebp; g[R_EIP] = c->eip; g[R_EFL] = c->eflags; g[R_ESP] = g[R_UESP] = c->esp;
     }
     if ((c->flags & HOST_CONTEXT_FLOATING_POINT) && uc->fpregs) {
         KFpState *fp = uc->fpregs;

@@ -363,6 +363,45 @@ TEST(library_fault_left_by_longjmp_keeps_the_clean_up) {
     EXPECT_FALSE(Contains(c.out, "N"));
 }
 
+// A handler that continues execution with a changed stack pointer gets it:
+// here it plays a call to Marked, whose return leads to the site's return.
+extern "C" void FaultSite(void);
+extern "C" void FaultSiteResume(void);
+__asm__(".text\n"
+        "FaultSite:\n"
+        "    movl $0, %eax\n"
+        "    movl (%eax), %eax\n"
+        "FaultSiteResume:\n"
+        "    incl g_resumed\n"
+        "    ret\n");
+extern "C" int g_resumed;
+int g_resumed;
+int g_marked;
+extern "C" void Marked(void) { ++g_marked; }
+unsigned long PushAndCall(HostExceptionReport *r, HostExceptionRegistration *, HostContext *c, void *) {
+    if (r->flags & HOST_EH_UNWINDING) return HOST_XCPT_CONTINUE_SEARCH;
+    if (r->code != HOST_XCPT_ACCESS_VIOLATION || !(c->flags & HOST_CONTEXT_CONTROL))
+        return HOST_XCPT_CONTINUE_SEARCH;
+    c->esp -= 4;
+    *(unsigned long *)c->esp = (unsigned long)(void *)FaultSiteResume;
+    c->eip = (unsigned long)(void *)Marked;
+    return HOST_XCPT_CONTINUE_EXECUTION;
+}
+void ContinueWithNewStack(void *) {
+    HostExceptionRegistration reg = { nullptr, PushAndCall };
+    HostSetExceptionHandler(&reg);
+    FaultSite();
+    HostUnsetExceptionHandler(&reg);
+    _exit(g_marked == 1 && g_resumed == 1 ? 0 : 1);
+}
+
+TEST(continued_execution_takes_the_changed_stack_pointer) {
+    vxh::Child c;
+    vxh::RunChild(&c, ContinueWithNewStack);
+    EXPECT_EQ(c.signal, 0);
+    EXPECT_EQ(c.exit_code, 0);
+}
+
 TEST(fault_inside_library_reports_return_address_into_program) {
     static const struct { void (*fn)(void *); void (*caller)(); } kCases[] = {
         { FaultInLibrary, CallBadPutenv }, { FaultAfterDeferral, CallGuardedFault } };
