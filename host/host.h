@@ -278,6 +278,9 @@ APIRET HostGetDateTime(HostDateTime *dt);
 void HostSetLocalTimeRule(long (*utc_to_local)(long utc_seconds));
 // UTC seconds since 1970 and the millisecond part.
 void HostGetUtcTime(long *seconds, unsigned long *millis);
+// UTC seconds as cheaply as the host can read them: the seconds the host
+// stamps files with, which may lag HostGetUtcTime's by a clock tick.
+long HostGetUtcSeconds(void);
 
 // HostExit actions.
 enum { HOST_EXIT_THREAD = 0, HOST_EXIT_PROCESS = 1 };

@@ -436,7 +436,10 @@ _TzRecord *_LocaleTz = &g_c_tz;
 const short *_LocaleCollate;
 char **_LocaleExpand;
 
+unsigned long _TzGeneration;
+
 void _TzPublish() {
+    ++_TzGeneration;
     _tzname[0] = _LocaleTz->std_name;
     _tzname[1] = _LocaleTz->dst_name;
     _timezone = _LocaleTz->offset * 60;

@@ -48,5 +48,8 @@ const char *_LocaleDecimalPoint();
 // Recomputes _timezone, _daylight and _tzname from the current time-zone
 // record.
 void _TzPublish();
+// Counts the changes _TzPublish announced: a value computed under the zone
+// rule stays valid while it is unchanged.
+extern unsigned long _TzGeneration;
 
 #endif

@@ -212,8 +212,25 @@ char *_TimeDigits(char *p, long v, int min_digits) {
 
 extern "C" {
 
+// The conversion from the host's local time is the same for every call in
+// one second under one zone rule: it is done once per second of the host's
+// cheap seconds counter.  (A second that ticks during the conversion is not
+// kept.)
 time_t time(time_t *t) {
-    long r = HostNow(nullptr, nullptr);
+    static long key_second = -1, value;
+    static unsigned long key_generation;
+    const long now = HostGetUtcSeconds();
+    long r;
+    if (now == key_second && key_generation == _TzGeneration) {
+        r = value;
+    } else {
+        r = HostNow(nullptr, nullptr);
+        if (HostGetUtcSeconds() == now) {
+            key_second = now;
+            key_generation = _TzGeneration;
+            value = r;
+        }
+    }
     if (t) *t = r;
     return r;
 }

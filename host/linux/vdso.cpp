@@ -32,6 +32,10 @@ typedef int (*ClockGet32)(long, lx::timespec32 *);
 
 ClockGet64    g_clock64;
 ClockGet32    g_clock32;
+// The vDSO's seconds counter: the clock's seconds without reading the
+// hardware counter (as the kernel stamps files: it may lag by a tick).
+typedef long (*TimeGet)(long *);
+TimeGet       g_time;
 unsigned long g_fast;        // HOST_FAST_* found at start-up
 
 // ---- the vDSO's symbol table (32-bit ELF) -----------------------------
@@ -149,11 +153,12 @@ void hostimpl::StartFastPaths(char **envp) {
         g_fast |= HOST_FAST_SYSENTRY;
     }
     if (ehdr) {
-        static const char *const kNames[2] = { "__vdso_clock_gettime64", "__vdso_clock_gettime" };
-        void *found[2] = { nullptr, nullptr };
-        FindVdsoSymbols(ehdr, kNames, found, 2);
+        static const char *const kNames[3] = { "__vdso_clock_gettime64", "__vdso_clock_gettime", "__vdso_time" };
+        void *found[3] = { nullptr, nullptr, nullptr };
+        FindVdsoSymbols(ehdr, kNames, found, 3);
         g_clock64 = (ClockGet64)found[0];
         g_clock32 = (ClockGet32)found[1];
+        g_time = (TimeGet)found[2];
         if (g_clock64 || g_clock32) g_fast |= HOST_FAST_VDSO_CLOCK;
     }
     if (HasSse2()) g_fast |= HOST_FAST_SSE2;
@@ -171,6 +176,13 @@ extern "C" long vx_clock_gettime(long clk, lx::timespec32 *ts) {
     }
     if (g_clock32) return g_clock32(clk, ts);
     return lx::sys2(lx::NR_clock_gettime, clk, (long)ts);
+}
+
+extern "C" long HostGetUtcSeconds(void) {
+    if (g_time) return g_time(nullptr);
+    lx::timespec32 ts;
+    vx_clock_gettime(lx::CLOCK_REALTIME, &ts);
+    return ts.tv_sec;
 }
 
 extern "C" unsigned long HostQueryFastPaths(void) { return g_fast; }
