@@ -208,11 +208,19 @@ APIRET HostQueryPathInfo(const char *path, unsigned long level, void *buf, unsig
     // The name as every other operation sees it: a status for "x.EXE" found
     // on "x" would tell _stat, _access and rename of a file that opening,
     // deleting and setting the status cannot reach.
+    // Most names exist as written: the exact name's status is asked first,
+    // and only a missing name goes through the search in other cases.  The
+    // answer is the mapping's (a name that stat finds, lstat finds too).
     char p[kMaxPath];
-    APIRET rc = MapPath(path, p, sizeof p);
+    APIRET rc = MapPath(path, p, sizeof p, kMapExact);
     if (rc) return rc;
     lx::stat64 st;
     long r = lx::stat64p(p, &st);
+    if (lx::failed(r) && FoldCase()) {
+        rc = MapPath(path, p, sizeof p);
+        if (rc) return rc;
+        r = lx::stat64p(p, &st);
+    }
     if (lx::failed(r)) return NotFound(r);
     FillStatus(st, (HostFileStatus *)buf);
     return 0;
