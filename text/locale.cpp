@@ -319,8 +319,10 @@ Loaded *Load(const char *name) {
     }
     HFILE h;
     unsigned long action;
+    // Others may read the file at the same time (two programs loading one
+    // locale), but nobody may change it while it is read.
     rc = HostOpen(path, &h, &action, 0, HOST_ATTR_NORMAL, HOST_OPEN_EXISTING_OPEN | HOST_OPEN_NEW_FAIL,
-                  HOST_ACCESS_READ | HOST_SHARE_DENYRW | HOST_OPEN_NOINHERIT, nullptr);
+                  HOST_ACCESS_READ | HOST_SHARE_DENYWRITE | HOST_OPEN_NOINHERIT, nullptr);
     if (rc) {
         _SetHostError(rc);
         return nullptr;

@@ -301,6 +301,31 @@ TEST(double_byte_locale) {
     EXPECT_EQ((unsigned)*_MbCurMax, 2u);
 }
 
+// A locale file that another handle reads (another program loading the same
+// locale) still loads; one that is open for writing does not.
+TEST(locale_file_shared_with_readers) {
+    static unsigned char data[65536];
+    char from[600], to[600];
+    Join(from, Share(), "ORVCDE.CLD");
+    unsigned long n = ReadFile(from, data, sizeof data);
+    EXPECT_TRUE(n > 72);
+    Join(to, vxh::ScratchDir(), "ORVCSHR.CLD");
+    WriteFile(to, data, n);
+    UsePath(true);
+    HFILE h;
+    unsigned long action;
+    EXPECT_EQ(HostOpen(to, &h, &action, 0, 0, HOST_OPEN_EXISTING_OPEN, HOST_ACCESS_READ | HOST_SHARE_DENYNONE,
+                       nullptr), 0ul);
+    EXPECT_STREQ(setlocale(LC_ALL, "SHR"), "SHR");
+    setlocale(LC_ALL, "C");
+    HostClose(h);
+    EXPECT_EQ(HostOpen(to, &h, &action, 0, 0, HOST_OPEN_EXISTING_OPEN, HOST_ACCESS_WRITE | HOST_SHARE_DENYNONE,
+                       nullptr), 0ul);
+    EXPECT_TRUE(setlocale(LC_ALL, "SHR") == nullptr);
+    HostClose(h);
+    EXPECT_STREQ(setlocale(LC_ALL, nullptr), "C");
+}
+
 // Damaged copies of a good file are refused with errno 50 and change nothing.
 TEST(damaged_files_are_refused) {
     static unsigned char good[65536], bad[65536];
