@@ -1,10 +1,9 @@
 // What g++-compiled programs need from the run time beyond the C library:
-// the pure-virtual trap and static destructors registered with __cxa_atexit.
+// the pure-virtual trap (the same as the compiler family's) and static destructors registered with __cxa_atexit.
 // Static destructors have their own list so that they never take the
 // program's 32 atexit slots; they run at process end, newest first, before
 // the library's own termination, and not at all after an abnormal end.
 #include "startup/startup.h"
-#include "startup/errors.h"
 #include <stdlib.h>
 
 namespace {
@@ -47,6 +46,9 @@ int _VxRunProgramTerm(void) {
     return 1;
 }
 
-void __cxa_pure_virtual(void) { _internal_err("__cxa_pure_virtual", 0); }
+// A call through a pure virtual slot ends the program as abort does (result
+// 3), with no message of its own.
+void __PureVirtualCalled(void) { abort(); }
+void __cxa_pure_virtual(void) { abort(); }
 
 }
