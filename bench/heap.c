@@ -4,9 +4,15 @@
             some blocks from calloc
      frag   rounds that leave holes of one size, ask for sizes that do not
             fit them, and keep a few blocks alive into the next round
+     small  a large population of small blocks, half of them freed at
+            random, then small blocks replaced while now and then a block
+            of a few KB is asked for and soon freed
+     grow   strings grown by realloc in small steps from a few bytes to
+            1.5 MB, a few at a time
+     step   one block grown to 8 MB in 4 KB steps by realloc, from 1 MB up
    Every byte written is summed in a checksum that does not depend on
    addresses; its low byte is the exit status, so both libraries must agree.
-   BENCH_PHASES: churn mixed frag */
+   BENCH_PHASES: churn mixed frag small grow step */
 #include <stdlib.h>
 
 static unsigned long rng_state = 0x9E3779B9UL;
@@ -135,12 +141,79 @@ static void frag(void)
     for (i = 0; i < np; ++i) free(pins[i]);
 }
 
+#define SMALL_N 200000
+static unsigned char *sp[SMALL_N];
+static unsigned long sn[SMALL_N];
+static unsigned char *sm[16];
+
+static void small(void)
+{
+    unsigned long i, j;
+    for (i = 0; i < SMALL_N; ++i) {
+        sn[i] = 8 + rnd() % 121;
+        sp[i] = get(sn[i], i);
+    }
+    for (i = 0; i < SMALL_N / 2; ++i) {
+        j = rnd() % SMALL_N;
+        if (sp[j]) { taste(sp[j], sn[j]); free(sp[j]); sp[j] = 0; }
+    }
+    for (i = 0; i < 1000000UL; ++i) {
+        j = rnd() % SMALL_N;
+        if (sp[j]) { taste(sp[j], sn[j]); free(sp[j]); }
+        sn[j] = 8 + rnd() % 121;
+        sp[j] = get(sn[j], i);
+        if ((i & 31) == 0) {
+            j = (i >> 5) & 15;
+            if (sm[j]) { taste(sm[j], 1); free(sm[j]); }
+            sm[j] = get(2000 + rnd() % 14000, i);
+        }
+    }
+    for (j = 0; j < 16; ++j) free(sm[j]);
+    for (j = 0; j < SMALL_N; ++j) free(sp[j]);
+}
+
+static void grow(void)
+{
+    unsigned long r, k, n[4];
+    unsigned char *s[4];
+    for (r = 0; r < 6; ++r) {
+        for (k = 0; k < 4; ++k) { s[k] = 0; n[k] = 0; }
+        while (n[3] < 1536UL * 1024) {
+            for (k = 0; k < 4; ++k) {
+                unsigned long add = 1 + rnd() % (64 << k);
+                s[k] = (unsigned char *)realloc(s[k], n[k] + add);
+                if (!s[k]) exit(1);
+                s[k][n[k]] = (unsigned char)add;
+                s[k][n[k] + add - 1] = (unsigned char)r;
+                n[k] += add;
+            }
+        }
+        for (k = 0; k < 4; ++k) { taste(s[k], n[k]); free(s[k]); }
+    }
+}
+
+static void step(void)
+{
+    unsigned long n;
+    unsigned char *p = 0;
+    for (n = 4096; n <= 8UL << 20; n += 4096) {
+        p = (unsigned char *)realloc(p, n);
+        if (!p) exit(1);
+        p[n - 1] = (unsigned char)(n >> 12);
+        sum += p[n - 4096];
+    }
+    free(p);
+}
+
 int main(int argc, char **argv)
 {
     const char *ph = argc > 1 ? argv[1] : "";
     if (ph[0] == 'c') churn();
     else if (ph[0] == 'm') mixed();
     else if (ph[0] == 'f') frag();
+    else if (ph[0] == 's' && ph[1] == 'm') small();
+    else if (ph[0] == 'g') grow();
+    else if (ph[0] == 's' && ph[1] == 't') step();
     else return 255;
     return (int)(sum % 251);
 }

@@ -2,7 +2,10 @@
    printf to a fully buffered stream (the engine's 496-byte gathering
    buffer).  Built against vxrt and against the system C library; the exit
    status is a checksum of the output lengths, which both sides agree on.
-   BENCH_PHASES: integers strings floats stream */
+   The g14 phase prints random doubles with "%.14g" under each library's
+   own default control word (the others run with exceptions masked on
+   both sides).
+   BENCH_PHASES: integers strings floats stream g14 */
 #include <stdio.h>
 
 #define N 200000
@@ -25,8 +28,19 @@ int main(int argc, char **argv) {
     static char buf[256];
     unsigned sum = 0;
     int i;
-    /* Masked exceptions on both sides. */
     unsigned short cw = 0x037F;
+    if (same(phase, "g14")) {
+        union { double d; unsigned long long u; } x;
+        for (i = 0; i < 300000; ++i) {
+            /* Finite doubles of every magnitude, uniform in their bits. */
+            do {
+                x.u = (unsigned long long)rnd() << 32 | rnd();
+            } while ((x.u >> 52 & 0x7FF) == 0x7FF);
+            sum += (unsigned)sprintf(buf, "%.14g", x.d) > 5;
+        }
+        return (int)(sum & 0x7F);
+    }
+    /* Masked exceptions on both sides. */
     __asm__ volatile("fldcw %0" : : "m"(cw));
     if (same(phase, "integers")) {
         for (i = 0; i < N; ++i) {

@@ -2,41 +2,18 @@
 // blocks, giving roots back to the host, resizing, zeroing, bad pointers, and
 // a long randomised run checked against a model of every live block.
 #include "tests/harness/harness.h"
-#include "memory/heap.h"
+#include "tests/memory/heap_fixture.h"
 #include "host/host.h"
-#include <malloc.h>
 
 namespace {
 
-// The heap is called through pointers: the compiler's built-in view of the
-// allocation functions (fresh objects with fixed bounds) must not apply to a
-// test that reads headers and hands the heap freed and foreign pointers.
-void *(*volatile Malloc)(size_t) = malloc;
-void (*volatile Free)(void *) = free;
-void *(*volatile Calloc)(size_t, size_t) = calloc;
-void *(*volatile Realloc)(void *, size_t) = realloc;
+using namespace heapt;
 
 typedef _HeapBlockHeader Hdr;
 
 Hdr *H(void *p) { return _HeapHeaderOf(p); }
 unsigned long A(const void *p) { return (unsigned long)p; }
 unsigned Depth(const Hdr *h) { return h->state & HS_DEPTH; }
-
-// Runs a test on an empty heap: the lists start empty and the blocks the
-// library already holds are left out of sight until the test ends.
-struct FreshHeap {
-    Hdr *saved[HEAP_ORDERS];
-    int saved_flag;
-    FreshHeap() {
-        for (int k = 0; k < HEAP_ORDERS; ++k) { saved[k] = _HeapFreeList[k]; _HeapFreeList[k] = nullptr; }
-        saved_flag = _HeapFreedSincePass;
-        _HeapFreedSincePass = 0;
-    }
-    ~FreshHeap() {
-        for (int k = 0; k < HEAP_ORDERS; ++k) _HeapFreeList[k] = saved[k];
-        _HeapFreedSincePass = saved_flag;
-    }
-};
 
 unsigned ListLength(unsigned k) {
     unsigned n = 0;
@@ -445,14 +422,6 @@ TEST(msize_reads_tiled_blocks) {
 }
 
 // ---- the randomised run ----------------------------------------------------
-
-unsigned g_rng;
-unsigned Rand() {   // xorshift32
-    g_rng ^= g_rng << 13;
-    g_rng ^= g_rng >> 17;
-    g_rng ^= g_rng << 5;
-    return g_rng;
-}
 
 unsigned long RandSize() {
     unsigned r = Rand() % 1000;

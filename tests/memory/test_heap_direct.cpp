@@ -1,16 +1,13 @@
 // Direct blocks (above 1 MB) and the host: moving a block by remapping its
 // pages, and what the heap does when the host refuses memory.
 #include "tests/harness/harness.h"
-#include "memory/heap.h"
+#include "tests/memory/heap_fixture.h"
 #include "host/host.h"
 #include "host/linux/sys.h"
-#include <malloc.h>
 
 namespace {
 
-void *(*volatile Malloc)(size_t) = malloc;
-void (*volatile Free)(void *) = free;
-void *(*volatile Realloc)(void *, size_t) = realloc;
+using namespace heapt;
 
 typedef _HeapBlockHeader Hdr;
 
@@ -177,7 +174,7 @@ void FreedRootsServeLargerBlocks(void *) {
 void FreedSmallBlocksServeNewRoots(void *) {
     static void *small[12000];
     // Nothing of order 12 or more may be left free from earlier tests.
-    _heapmin();
+    HeapMin();
     for (unsigned k = 12; k < HEAP_ORDERS; ++k)
         while (_HeapFreeList[k]) Malloc(100000);
     LimitAddressSpace(40ul << 20);

@@ -7,18 +7,13 @@
 // The model takes from the heap only what the host decides: the address of a
 // new root or direct block, which must lie clear of every block it knows.
 #include "tests/harness/harness.h"
-#include "memory/heap.h"
+#include "tests/memory/heap_fixture.h"
 #include "host/host.h"
-#include <malloc.h>
 #include <stdlib.h>
 
 namespace {
 
-void *(*volatile Malloc)(size_t) = malloc;
-void (*volatile Free)(void *) = free;
-void *(*volatile Calloc)(size_t, size_t) = calloc;
-void *(*volatile Realloc)(void *, size_t) = realloc;
-int (*volatile HeapMin)(void) = _heapmin;
+using namespace heapt;
 
 typedef _HeapBlockHeader Hdr;
 
@@ -318,14 +313,6 @@ bool ListsAgree(Model &md) {
 
 // ---- traces -----------------------------------------------------------------------
 
-unsigned g_rng;
-unsigned Rand() {
-    g_rng ^= g_rng << 13;
-    g_rng ^= g_rng >> 17;
-    g_rng ^= g_rng << 5;
-    return g_rng;
-}
-
 unsigned long RandSize() {
     unsigned r = Rand() % 1000;
     if (r < 550) return 1 + Rand() % 100;
@@ -432,24 +419,6 @@ unsigned long RunTrace(unsigned seed, unsigned ops, unsigned slots, unsigned hea
     return bad;
 }
 
-// Runs traces on an empty heap and model; what the library held before is
-// put back afterwards.
-struct Fresh {
-    Hdr *saved[HEAP_ORDERS];
-    int saved_flag;
-    Fresh() {
-        for (int k = 0; k < HEAP_ORDERS; ++k) { saved[k] = _HeapFreeList[k]; _HeapFreeList[k] = nullptr; }
-        saved_flag = _HeapFreedSincePass;
-        _HeapFreedSincePass = 0;
-        _HeapPassForget();
-    }
-    ~Fresh() {
-        for (int k = 0; k < HEAP_ORDERS; ++k) _HeapFreeList[k] = saved[k];
-        _HeapFreedSincePass = saved_flag;
-        _HeapPassForget();
-    }
-};
-
 unsigned long Scale() {
     const char *s = getenv("VXRT_HEAP_MODEL_SCALE");
     unsigned long n = s ? strtoul(s, nullptr, 10) : 1;
@@ -469,7 +438,7 @@ bool NewModel() {
 
 TEST(heap_follows_the_model_over_random_traces) {
     if (!NewModel()) { EXPECT_TRUE(!"no memory for the model"); return; }
-    Fresh fresh;
+    FreshHeap fresh;
     static const struct { unsigned ops, slots, heapmin_every; } shapes[] = {
         {60000, 64, 0},       // few blocks, passes on almost every miss
         {60000, 400, 0},      // long lists
@@ -495,7 +464,7 @@ TEST(heap_follows_the_model_over_random_traces) {
 // pass before left behind.
 TEST(heap_follows_the_model_when_buddies_are_freed_late) {
     if (!NewModel()) { EXPECT_TRUE(!"no memory for the model"); return; }
-    Fresh fresh;
+    FreshHeap fresh;
     Model &md = *g_model;
     static unsigned char *blk[6000];
     unsigned long bad = 0;
