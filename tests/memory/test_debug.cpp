@@ -42,6 +42,16 @@ struct Run : vxh::Child {
         err[err_len < sizeof err ? err_len : sizeof err - 1] = 0;
         return err;
     }
+    const char *Out() {
+        out[out_len < sizeof out ? out_len : sizeof out - 1] = 0;
+        return out;
+    }
+    // The address the child wrote first on its standard output.
+    unsigned long Printed() {
+        unsigned long p = 0;
+        sscanf(Out(), "%lx", &p);
+        return p;
+    }
 };
 
 void ExpectReport(Run &c, const char *want) {
@@ -100,9 +110,7 @@ TEST(one_byte_overrun_names_the_allocation) {
         CASE(i ? "found by _debug_free" : "found by _heap_check", i);
         Run c;
         vxh::RunChild(&c, Overrun, i ? (void *)1 : nullptr);
-        c.out[c.out_len < sizeof c.out ? c.out_len : 0] = 0;
-        unsigned long p = 0;
-        sscanf(c.out, "%lx", &p);
+        unsigned long p = c.Printed();
         char want[600];
         sprintf(want,
                 "Memory past the end of the block at 0x%.8lX has been overwritten.\r\n"
@@ -149,10 +157,9 @@ TEST(damage_to_freed_blocks_names_the_free) {
         CASE(kFreeDamage[i].name, i);
         Run c;
         vxh::RunChild(&c, SpoilFreed, (void *)&kFreeDamage[i]);
-        c.out[c.out_len < sizeof c.out ? c.out_len : 0] = 0;
         unsigned long p = 0;
         char bytes[20] = "";
-        sscanf(c.out, "%lx %16s", &p, bytes);
+        sscanf(c.Out(), "%lx %16s", &p, bytes);
         char addr[16], first[200], want[600];
         sprintf(addr, "0x%.8lX", p);
         sprintf(first, kFreeDamage[i].first, addr);
@@ -174,9 +181,7 @@ void SpoilHeader(void *) {
 TEST(damaged_header_of_a_live_block) {
     Run c;
     vxh::RunChild(&c, SpoilHeader);
-    c.out[c.out_len < sizeof c.out ? c.out_len : 0] = 0;
-    unsigned long p = 0;
-    sscanf(c.out, "%lx", &p);
+    unsigned long p = c.Printed();
     char want[600];
     sprintf(want,
             "The header of the block at 0x%.8lX has been overwritten.\r\n"
@@ -234,9 +239,7 @@ TEST(bad_pointers_are_reported_with_the_callers_place) {
         CASE(kBad[i].name, i);
         Run c;
         vxh::RunChild(&c, FreeBad, (void *)&kBad[i]);
-        c.out[c.out_len < sizeof c.out ? c.out_len : 0] = 0;
-        unsigned long p = 0;
-        sscanf(c.out, "%lx", &p);
+        unsigned long p = c.Printed();
         char want[300];
         sprintf(want, "The pointer 0x%.8lX passed at file caller.c, line 123, is not a block in use.\r\n", p);
         EXPECT_EQ(c.signal, 0);
@@ -255,9 +258,7 @@ void FreeTwice(void *) {
 TEST(double_free_and_realloc_after_free) {
     Run c;
     vxh::RunChild(&c, FreeTwice);
-    c.out[c.out_len < sizeof c.out ? c.out_len : 0] = 0;
-    unsigned long p = 0;
-    sscanf(c.out, "%lx", &p);
+    unsigned long p = c.Printed();
     char want[300];
     sprintf(want, "The pointer 0x%.8lX passed at file twice.c, line 7, is not a block in use.\r\n", p);
     ExpectReport(c, want);
@@ -396,9 +397,8 @@ TEST(dump_lists_exactly_the_live_blocks) {
         CASE("dump count row", ci);
         static Run c;
         vxh::RunChild(&c, DumpThree, (void *)(long)counts[ci]);
-        c.out[c.out_len < sizeof c.out ? c.out_len : 0] = 0;
         unsigned long addr[3] = {0, 0, 0};
-        sscanf(c.out, "%lx %lx %lx", &addr[0], &addr[1], &addr[2]);
+        sscanf(c.Out(), "%lx %lx %lx", &addr[0], &addr[1], &addr[2]);
         static const struct { unsigned long size; const char *file; const char *line; const char *bytes; } blocks[] = {
             {35, "three.c", "3", "The quick brown fox jumps over lazy"},
             {3, "two.c", "200000", "hi\n"},
@@ -510,13 +510,12 @@ TEST(mixed_random_run_plain_and_debug) {
     vxh::RunChild(&c, MixedRun);
     EXPECT_EQ(c.exit_code, 0);
     EXPECT_EQ(c.signal, 0);
-    c.out[c.out_len < sizeof c.out ? c.out_len : 0] = 0;
     unsigned long broken = 1, failed = 1;
     unsigned debug = 0;
-    EXPECT_EQ(sscanf(c.out, "%lu %lu %u", &broken, &failed, &debug), 3);
+    EXPECT_EQ(sscanf(c.Out(), "%lu %lu %u", &broken, &failed, &debug), 3);
     EXPECT_EQ(broken, 0ul);
     EXPECT_EQ(failed, 0ul);
-    EXPECT_TRUE(strstr(c.out, "end\n") != nullptr);
+    EXPECT_TRUE(strstr(c.Out(), "end\n") != nullptr);
     unsigned listed = 0;
     for (const char *e = c.Err(); (e = strstr(e, "Block at ")); ++e) ++listed;
     EXPECT_TRUE(debug > 0);
