@@ -275,11 +275,27 @@ void WreckLiveList(void *) {
     _heap_check();
 }
 
+void WreckNode(void *) {
+    char *p = (char *)Dmalloc(8, "w.c", 1);
+    char *q = (char *)Dmalloc(8, "w.c", 2);
+    unsigned long node = Word(q + 12);   // p's node
+    vxh::OutPtr((void *)node);
+    unsigned long bad = 0x12345678;
+    memcpy((void *)node, &bad, 4);
+    Dfree(p, "w.c", 3);
+}
+
 TEST(wrecked_tracking_reported_not_followed) {
     Run c;
     vxh::RunChild(&c, WreckLiveList);
     EXPECT_EQ(c.signal, 0);
     ExpectReport(c, "The heap is damaged so badly that it cannot be read.\r\n");
+    Run d;
+    vxh::RunChild(&d, WreckNode);
+    char want[200];
+    sprintf(want, "The debug heap's tracking node at 0x%.8lX is damaged.\r\n", d.Printed());
+    EXPECT_TRUE(d.Printed() != 0);
+    ExpectReport(d, want);
 }
 
 // Plain and debug blocks freed by the other side.
