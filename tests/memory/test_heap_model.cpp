@@ -351,8 +351,8 @@ unsigned long RunTrace(unsigned seed, unsigned ops, unsigned slots, unsigned hea
             unsigned char *p = (unsigned char *)(zero ? Calloc(1, s.size) : Malloc(s.size));
             got = p ? (unsigned long)p - 16 : 0;
             want = md.Malloc(s.size, got);
-            if (p && zero)
-                for (unsigned long i = 0; i < s.size; i += 61) bad += p[i] != 0;
+            if (p && zero)   // every byte of small blocks, a sample of large ones
+                for (unsigned long i = 0; i < s.size; i += s.size <= 4096 ? 1 : 61) bad += p[i] != 0;
             if (p) {
                 p[0] = (unsigned char)op;
                 p[s.size - 1] = (unsigned char)op;
