@@ -212,15 +212,19 @@ void Relink(Hdr *h, unsigned order, void *) {
 
 void CheckHook(void *) { Check(); }
 
-struct Hooks : _HeapHooks {
-    Place place;
-    Hooks(const char *file, unsigned long line) : _HeapHooks{Stamp, Relink, CheckHook, &place}, place{file, line} {}
-};
-
 void ReleaseFromHeap(Hdr *h);
 void *ResizeFromHeap(Hdr *h, size_t n);
 const _HeapHooks g_heap_pass = {nullptr, Relink, nullptr, nullptr};
 const _HeapDebugOps g_ops = {&g_heap_pass, ReleaseFromHeap, ResizeFromHeap};
+
+// The hooks of one debug call.  From the first stamp on, the heap's own
+// calls must know about debug blocks.
+struct Hooks : _HeapHooks {
+    Place place;
+    Hooks(const char *file, unsigned long line) : _HeapHooks{Stamp, Relink, CheckHook, &place}, place{file, line} {
+        _HeapDebug = &g_ops;
+    }
+};
 
 // ---- tracking ------------------------------------------------------------
 
@@ -254,7 +258,6 @@ void Track(Hdr *h) {
     Word *t = Trailer(h);
     t[0] = TRAILER_GUARD;
     t[1] = (unsigned long)n->next;
-    _HeapDebug = &g_ops;
 }
 
 // Takes h's node out of the live list (its trailer names the node after

@@ -68,7 +68,7 @@ struct _HeapHooks {
 };
 
 // What the heap's own calls do about debug-heap blocks, set by the debug
-// heap when it hands out its first block (null before that): free and
+// heap before it makes its first block (null before that): free and
 // realloc hand a live block that names a source file to it, and passes run
 // without hooks of their own use its pass hooks, which keep the debug heap's
 // copies of free-list links right.
