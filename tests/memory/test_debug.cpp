@@ -12,6 +12,11 @@
 
 void *operator new(unsigned int n, const char *file, unsigned int line);
 void operator delete(void *p, const char *file, unsigned int line) noexcept;
+extern "C" {
+void *__vec__new(void *, long, unsigned long, void (*)(void *), void (*)(void *, int));
+void *__vec__new__place(void *, long, unsigned long, void (*)(void *), void (*)(void *, int));
+void __vec__debug__delete(void *, const char *, unsigned int, long, unsigned long, void (*)(void *, int));
+}
 
 namespace {
 
@@ -449,6 +454,28 @@ TEST(debug_operator_new_and_delete) {
     del(p, "obj.cpp", 89);
     EXPECT_EQ((unsigned)h->mark, 0u);
     EXPECT_EQ(Line(h), 89ul);
+    _heap_check();
+}
+
+int g_destroyed;
+void Destroy(void *, int) { ++g_destroyed; }
+
+// The counted array's release goes to the debug heap with the caller's
+// place; an array on the plain heap is released as free would.
+TEST(debug_array_delete) {
+    char *block = (char *)operator new(8 + 3 * 12, "arr.cpp", 10);
+    char *first = (char *)__vec__new__place(block, 3, 12, nullptr, Destroy);
+    EXPECT_TRUE(first == block + 8);
+    g_destroyed = 0;
+    __vec__debug__delete(first, "arr.cpp", 11, -1, 12, Destroy);
+    EXPECT_EQ(g_destroyed, 3);
+    EXPECT_EQ((unsigned)H(block)->mark, 0u);
+    EXPECT_EQ(Line(H(block)), 11ul);
+    char *plain = (char *)__vec__new(nullptr, 2, 12, nullptr, Destroy);
+    __vec__debug__delete(plain, "arr.cpp", 12, -1, 12, Destroy);
+    EXPECT_EQ(g_destroyed, 5);
+    EXPECT_EQ((unsigned)H(plain - 8)->mark, 0u);
+    EXPECT_TRUE(H(plain - 8)->file_name == nullptr);
     _heap_check();
 }
 
