@@ -3,6 +3,7 @@
 // pointers, the dump byte for byte, resizing, and plain and debug blocks
 // freed by either side in a long mixed run.
 #include "tests/harness/harness.h"
+#include "tests/memory/heap_fixture.h"
 #include "memory/heap.h"
 #include "memory/tiled.h"
 #include "host/host.h"
@@ -372,6 +373,26 @@ TEST(resizing_keeps_the_trailer) {
     Dfree(z2, "z.c", 4);
     EXPECT_EQ(_debug_heapmin("z.c", 5), 0);
     _heap_check();
+}
+
+// The releasing pass gives a wholly free root back, debug stamps and all.
+TEST(debug_heapmin_gives_back_free_roots) {
+    heapt::FreshHeap fresh;
+    char *a = (char *)Dmalloc(100, "m.c", 1), *b = (char *)Dmalloc(300, "m.c", 2), *c = (char *)Dmalloc(9, "m.c", 3);
+    // The first block of an empty heap starts its new root.
+    unsigned long root = (unsigned long)H(a);
+    auto InRoot = [root](void *p) { return (unsigned long)p - root < 65536; };
+    EXPECT_TRUE(InRoot(b) && InRoot(c));
+    Dfree(b, "m.c", 4);
+    Dfree(a, "m.c", 5);
+    EXPECT_EQ(_debug_heapmin("m.c", 6), 0);
+    _heap_check();   // the stamps of the merged blocks hold
+    Dfree(c, "m.c", 7);
+    EXPECT_EQ(_debug_heapmin("m.c", 8), 0);
+    bool empty = true;
+    for (unsigned k = 0; k < HEAP_ORDERS; ++k) empty &= _HeapFreeList[k] == nullptr;
+    EXPECT_TRUE(empty);
+    EXPECT_NE(HostSetMem((void *)root, 4096, HOST_PAG_COMMIT | HOST_PAG_READ | HOST_PAG_WRITE), 0ul);   // unmapped
 }
 
 void DumpThree(void *arg) {
