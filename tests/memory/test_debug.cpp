@@ -27,9 +27,9 @@ void *(*volatile Dmalloc)(size_t, const char *, unsigned) = _debug_malloc;
 void *(*volatile Dcalloc)(size_t, size_t, const char *, unsigned) = _debug_calloc;
 void *(*volatile Drealloc)(void *, size_t, const char *, unsigned) = _debug_realloc;
 void (*volatile Dfree)(void *, const char *, unsigned) = _debug_free;
-void *(*volatile Malloc)(size_t) = malloc;
-void (*volatile Free)(void *) = free;
-void *(*volatile Realloc)(void *, size_t) = realloc;
+using heapt::Free;
+using heapt::Malloc;
+using heapt::Realloc;
 
 typedef _HeapBlockHeader Hdr;
 Hdr *H(void *p) { return _HeapHeaderOf(p); }
