@@ -11,21 +11,22 @@
 // operator new(unsigned int)), which is how the library's export table
 // names them.
 //
-// The debug forms keep their file and line arguments; until a debug heap
-// is linked they allocate and release from the ordinary heap.
+// The debug forms allocate and release through the debug heap, with the
+// caller's file and line.
 #include "cxxrt/new_handler.h"
 #include <stdlib.h>
+#include <malloc.h>
 
 namespace {
 _NewHandler g_new_handler;
 
-void *Allocate(unsigned int n) {
+void *Allocate(unsigned int n, const char *file = nullptr, unsigned int line = 0, bool debug = false) {
     if (n == 0) n = 1;
-    void *p = malloc(n);
+    void *p = debug ? _debug_malloc(n, file, line) : malloc(n);
     if (!p) {
         if (_NewHandler h = g_new_handler) {
             h();
-            p = malloc(n);
+            p = debug ? _debug_malloc(n, file, line) : malloc(n);
         }
     }
     return p;
@@ -70,7 +71,7 @@ VX_ALIAS(__nw__FUiPv, _ZnwjPv);
 VX_ALIAS(__nw__FUiPCcUiPv, _ZnwjPKcjPv);
 
 // ---- debug forms ----
-void *operator new(unsigned int n, const char *, unsigned int) { return Allocate(n); }
-void operator delete(void *p, const char *, unsigned int) noexcept { free(p); }
+void *operator new(unsigned int n, const char *file, unsigned int line) { return Allocate(n, file, line, true); }
+void operator delete(void *p, const char *file, unsigned int line) noexcept { _debug_free(p, file, line); }
 VX_ALIAS(__nw__FUiPCcUi, _ZnwjPKcj);
 VX_ALIAS(__dl__FPvPCcUi, _ZdlPvPKcj);

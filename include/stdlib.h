@@ -26,12 +26,12 @@ extern unsigned char _osmajor, _osminor;
 extern unsigned int _osmode, _version;
 
 /* heap */
-void *malloc(size_t size);
-void free(void *p);
-void *calloc(size_t n, size_t size);
-void *realloc(void *p, size_t size);
+void *(malloc)(size_t size);
+void (free)(void *p);
+void *(calloc)(size_t n, size_t size);
+void *(realloc)(void *p, size_t size);
 size_t _msize(void *p);
-int _heapmin(void);
+int (_heapmin)(void);
 
 /* multibyte characters */
 extern unsigned char *_MbCurMax;
@@ -159,5 +159,9 @@ _onexit_t onexit(_onexit_t fn);
 char *itoa(int value, char *buf, int base);
 char *ltoa(long value, char *buf, int base);
 char *ultoa(unsigned long value, char *buf, int base);
+#endif
+/* The debug-heap mode maps the heap calls to the debug heap (<malloc.h>). */
+#ifdef _VX_DEBUG_HEAP
+#include <malloc.h>
 #endif
 #endif

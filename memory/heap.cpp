@@ -17,6 +17,7 @@ extern "C" {
 
 Hdr *_HeapFreeList[HEAP_ORDERS];
 int _HeapFreedSincePass;
+const _HeapDebugOps *_HeapDebug;
 
 int _ilog2(int x) {
     return x ? 31 - __builtin_clz((unsigned)x) : -1;
@@ -288,6 +289,7 @@ extern "C" {
 
 int _HeapCoalesceEx(int release, const _HeapHooks *hooks) {
     _HeapFreedSincePass = 0;
+    if (!hooks && _HeapDebug) hooks = _HeapDebug->pass;
     if (hooks && hooks->check) hooks->check(hooks->ctx);
     for (unsigned k = 0; k < HEAP_ORDERS; ++k) {
         if (PassList(k, release, hooks) < 0) {
@@ -389,7 +391,10 @@ HEAP_INLINE void Release(Hdr *h) {
 }
 
 HEAP_INLINE void FreeBlock(void *p) {
-    if (Hdr *h = _HeapLiveHeader(p, HEAP_MARK)) Release(h);
+    if (Hdr *h = _HeapLiveHeader(p, HEAP_MARK)) {
+        if (__builtin_expect(h->file_name != nullptr, 0) && _HeapDebug) _HeapDebug->release(h);
+        else Release(h);
+    }
 }
 
 void *Resize(void *p, size_t n) {
@@ -400,6 +405,7 @@ void *Resize(void *p, size_t n) {
     }
     Hdr *h = _HeapLiveHeader(p, HEAP_MARK);
     if (!h) return nullptr;
+    if (h->file_name && _HeapDebug) return _HeapDebug->resize(h, n);
     unsigned k = h->order;
     size_t old = h->size_or_next;
     if (k < HEAP_DIRECT) {

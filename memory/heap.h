@@ -67,8 +67,20 @@ struct _HeapHooks {
     void *ctx;
 };
 
+// What the heap's own calls do about debug-heap blocks, set by the debug
+// heap before it makes its first block (null before that): free and
+// realloc hand a live block that names a source file to it, and passes run
+// without hooks of their own use its pass hooks, which keep the debug heap's
+// copies of free-list links right.
+struct _HeapDebugOps {
+    const _HeapHooks *pass;
+    void (*release)(_HeapBlockHeader *h);
+    void *(*resize)(_HeapBlockHeader *h, size_t n);
+};
+
 extern "C" {
 extern _HeapBlockHeader *_HeapFreeList[HEAP_ORDERS];
+extern const _HeapDebugOps *_HeapDebug;
 extern int _HeapFreedSincePass;
 
 // What the last pass left on each list, for the next pass (see
