@@ -10,9 +10,17 @@
      grow   strings grown by realloc in small steps from a few bytes to
             1.5 MB, a few at a time
      step   one block grown to 8 MB in 4 KB steps by realloc, from 1 MB up
+     plain  a population of 256 blocks of 8 bytes to 16 KB replaced at
+            random, some resized, some from calloc, now and then one of
+            70,000 bytes
+     tiled  the same through _tmalloc, _tfree, _trealloc and _tcalloc
+     debug  the same through the debug heap, which checks every live block
+            and every free block it stamped on every call
+   The glibc build runs malloc in all three, so tiled and debug compare
+   with plain in the same run.
    Every byte written is summed in a checksum that does not depend on
    addresses; its low byte is the exit status, so both libraries must agree.
-   BENCH_PHASES: churn mixed frag small grow step */
+   BENCH_PHASES: churn mixed frag small grow step plain tiled debug */
 #include <stdlib.h>
 
 static unsigned long rng_state = 0x9E3779B9UL;
@@ -205,6 +213,90 @@ static void step(void)
     free(p);
 }
 
+#ifdef __VXRT__
+#include <malloc.h>
+static void *d_alloc(size_t n) { return _debug_malloc(n, __FILE__, __LINE__); }
+static void d_release(void *p) { _debug_free(p, __FILE__, __LINE__); }
+static void *d_resize(void *p, size_t n) { return _debug_realloc(p, n, __FILE__, __LINE__); }
+static void *d_zalloc(size_t c, size_t n) { return _debug_calloc(c, n, __FILE__, __LINE__); }
+#define T_ALLOC _tmalloc
+#define T_RELEASE _tfree
+#define T_RESIZE _trealloc
+#define T_ZALLOC _tcalloc
+#else
+#define d_alloc malloc
+#define d_release free
+#define d_resize realloc
+#define d_zalloc calloc
+#define T_ALLOC malloc
+#define T_RELEASE free
+#define T_RESIZE realloc
+#define T_ZALLOC calloc
+#endif
+
+struct heap_ops {
+    void *(*alloc)(size_t);
+    void (*release)(void *);
+    void *(*resize)(void *, size_t);
+    void *(*zalloc)(size_t, size_t);
+};
+
+#define POP_SLOTS 256
+static unsigned char *pp[POP_SLOTS];
+static unsigned long pn[POP_SLOTS];
+
+static unsigned long pop_size(void)
+{
+    unsigned long r = rnd() % 512;
+    if (r == 0) return 70000;
+    if (r < 16) return 2048 + rnd() % 14336;
+    return 8 + rnd() % 1017;
+}
+
+static void population(const struct heap_ops *h)
+{
+    unsigned long i, j, n;
+    for (i = 0; i < 100000UL; ++i) {
+        j = rnd() & (POP_SLOTS - 1);
+        if (pp[j] && (rnd() & 7) == 0) {
+            n = pop_size();
+            pp[j] = (unsigned char *)h->resize(pp[j], n);
+            if (n > pn[j]) touch(pp[j] + pn[j], n - pn[j], j);
+            pp[j][n - 1] = (unsigned char)j;
+            pn[j] = n;
+            taste(pp[j], n);
+        } else if (pp[j]) {
+            taste(pp[j], pn[j]);
+            h->release(pp[j]);
+            pp[j] = 0;
+        } else {
+            pn[j] = pop_size();
+            pp[j] = (unsigned char *)((rnd() & 15) == 0 ? h->zalloc(1, pn[j]) : h->alloc(pn[j]));
+            touch(pp[j], pn[j], j);
+        }
+    }
+    for (j = 0; j < POP_SLOTS; ++j)
+        if (pp[j]) h->release(pp[j]);
+}
+
+static void plain_heap(void)
+{
+    static const struct heap_ops ops = {malloc, free, realloc, calloc};
+    population(&ops);
+}
+
+static void tiled_heap(void)
+{
+    static const struct heap_ops ops = {T_ALLOC, T_RELEASE, T_RESIZE, T_ZALLOC};
+    population(&ops);
+}
+
+static void debug_heap(void)
+{
+    static const struct heap_ops ops = {d_alloc, d_release, d_resize, d_zalloc};
+    population(&ops);
+}
+
 int main(int argc, char **argv)
 {
     const char *ph = argc > 1 ? argv[1] : "";
@@ -214,6 +306,9 @@ int main(int argc, char **argv)
     else if (ph[0] == 's' && ph[1] == 'm') small();
     else if (ph[0] == 'g') grow();
     else if (ph[0] == 's' && ph[1] == 't') step();
+    else if (ph[0] == 'p') plain_heap();
+    else if (ph[0] == 't') tiled_heap();
+    else if (ph[0] == 'd') debug_heap();
     else return 255;
     return (int)(sum % 251);
 }
