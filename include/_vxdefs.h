@@ -34,9 +34,67 @@ typedef __WCHAR_TYPE__ wchar_t;
 #define _VX_NORETURN __attribute__((__noreturn__))
 #endif
 
+/* Which names the headers declare.  Every header decides with these macros
+   alone, never with the feature-test macros themselves.
+     _VX_DEFAULT_SOURCE  no strict ISO mode and no feature-test macro, or
+                         _DEFAULT_SOURCE / _BSD_SOURCE / _SVID_SOURCE / _GNU_SOURCE
+     _VX_POSIX_VISIBLE   POSIX names (_VX_POSIX_LEVEL: the _POSIX_C_SOURCE value)
+     _VX_XOPEN_VISIBLE   X/Open names beside POSIX
+     _VX_GNU_VISIBLE     GNU extensions (asprintf, memrchr, ...): _GNU_SOURCE
+     _VX_C99_VISIBLE     C99 names (strtoll, snprintf, ...)
+     _VX_C11_VISIBLE     C11 names (aligned_alloc, quick_exit, timespec_get, ...)
+     _VX_LEGACY_NAMES    this library's extensions without their underscore
+   g++ defines _GNU_SOURCE, so C++ sees every name. */
+#if defined(_GNU_SOURCE) || defined(_DEFAULT_SOURCE) || defined(_BSD_SOURCE) \
+    || defined(_SVID_SOURCE) \
+    || (!defined(__STRICT_ANSI__) && !defined(_ISOC99_SOURCE) \
+        && !defined(_ISOC11_SOURCE) && !defined(_POSIX_SOURCE) \
+        && !defined(_POSIX_C_SOURCE) && !defined(_XOPEN_SOURCE))
+#define _VX_DEFAULT_SOURCE 1
+#endif
+
+#if defined(_GNU_SOURCE)
+#define _VX_GNU_VISIBLE 1
+#endif
+
+#if defined(_VX_GNU_VISIBLE) || defined(_VX_DEFAULT_SOURCE)
+#define _VX_POSIX_LEVEL 200809L
+#elif defined(_XOPEN_SOURCE) && (_XOPEN_SOURCE + 0) >= 700
+#define _VX_POSIX_LEVEL 200809L
+#elif defined(_XOPEN_SOURCE) && (_XOPEN_SOURCE + 0) >= 600
+#define _VX_POSIX_LEVEL 200112L
+#elif defined(_XOPEN_SOURCE)
+#define _VX_POSIX_LEVEL 199506L
+#elif defined(_POSIX_C_SOURCE) && (_POSIX_C_SOURCE + 0) >= 1
+#define _VX_POSIX_LEVEL (_POSIX_C_SOURCE + 0)
+#elif defined(_POSIX_SOURCE) || defined(_POSIX_C_SOURCE)
+#define _VX_POSIX_LEVEL 1L
+#endif
+#ifdef _VX_POSIX_LEVEL
+#define _VX_POSIX_VISIBLE 1
+#endif
+
+#if defined(_XOPEN_SOURCE) || defined(_VX_DEFAULT_SOURCE)
+#define _VX_XOPEN_VISIBLE 1
+#endif
+
+#if defined(__cplusplus) || defined(_VX_DEFAULT_SOURCE) || defined(_ISOC99_SOURCE) \
+    || defined(_ISOC11_SOURCE) \
+    || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 199901L) \
+    || (defined(_VX_POSIX_LEVEL) && _VX_POSIX_LEVEL >= 200112L)
+#define _VX_C99_VISIBLE 1
+#endif
+
+#if (defined(__cplusplus) && __cplusplus >= 201103L) || defined(_VX_DEFAULT_SOURCE) \
+    || defined(_ISOC11_SOURCE) \
+    || (defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L)
+#define _VX_C11_VISIBLE 1
+#endif
+
 /* Extensions are also offered without their leading underscore unless the
-   program asks for strict ISO C. */
-#if !defined(__STRICT_ANSI__) && !defined(_VX_STRICT)
+   program asks for strict ISO C (and no POSIX names). */
+#if (!defined(__STRICT_ANSI__) \
+     || (!defined(__cplusplus) && defined(_VX_POSIX_VISIBLE))) && !defined(_VX_STRICT)
 #define _VX_LEGACY_NAMES 1
 #endif
 
