@@ -1,6 +1,7 @@
 // The standard streams and how they start and end, stdiobuf over C
 // streams, the _withassign streams and the manipulators.
 #include "iostream/iosimpl.h"
+#include "stdio/stream.h"
 #include <fstream.h>
 #include <iomanip.h>
 #include <stdiostr.h>
@@ -33,8 +34,19 @@ public:
         setb(p, p + 8192, 1);
         return 1;
     }
+    // What was read ahead goes back before the stream stops using the
+    // buffer: to the handle where it can be moved back, else in front of
+    // what the C stream f reads next.
+    void hand_back(FILE *f) {
+        if (last_op() != 1 || gptr() >= egptr()) return;
+        const unsigned char *p = (const unsigned char *)gptr();
+        unsigned n = (unsigned)(egptr() - gptr());
+        if (sync() != EOF) return;
+        _StreamPutBack(f, p, n);
+    }
 };
 static_assert(sizeof(StdFilebuf) == sizeof(filebuf), "standard stream buffer layout");
+StdFilebuf *g_cin_buf;   // cin's own buffer, while cin works on it
 
 // Barrier: the fields found in storage are not undefined to the compiler.
 inline void Found(void *p) { __asm__ volatile("" : : "r"(p) : "memory"); }
@@ -169,13 +181,16 @@ Iostream_init::Iostream_init() {
     new (&cout) ostream_withassign;
     new (&cerr) ostream_withassign;
     new (&clog) ostream_withassign;
-    cin = _IosMake<StdFilebuf>(0);
-    cout = _IosMake<StdFilebuf>(1);
-    cerr = _IosMake<StdFilebuf>(2);
-    clog = _IosMake<StdFilebuf>(2);
+    // Text mode first: each buffer takes its mode from its handle, and a
+    // buffer that took the handles as binary would move back over read-ahead
+    // without counting the CRs the handle layer removed.
     _setmode(0, O_TEXT);
     _setmode(1, O_TEXT);
     _setmode(2, O_TEXT);
+    cin = g_cin_buf = _IosMake<StdFilebuf>(0);
+    cout = _IosMake<StdFilebuf>(1);
+    cerr = _IosMake<StdFilebuf>(2);
+    clog = _IosMake<StdFilebuf>(2);
     cin.setf(~0L, ios::skipws);
     cerr.setf(ios::unitbuf);
     cin.tie(&cout);
@@ -231,6 +246,8 @@ void FlushCStreams() {
 void ios::sync_with_stdio() {
     switch (Iostream_init::stdstatus) {
     case 1:
+        if (g_cin_buf && cin.rdbuf() == g_cin_buf) g_cin_buf->hand_back(stdin);
+        g_cin_buf = 0;
         cout.flush();
         cerr.flush();
         clog.flush();

@@ -415,6 +415,22 @@ int _UngetByte(int c, FILE *f) {
     return c;
 }
 
+bool _StreamPutBack(FILE *f, const unsigned char *data, unsigned n) {
+    if (!n) return true;
+    if (f->buf_mode == _IONBF || !f->buf_base || f->last_op == OP_WRITE || (f->state & ST_ERROR) ||
+        !(f->open_mode & (OM_READ | OM_UPDATE)))
+        return false;
+    unsigned unread = f->last_op == OP_READ ? f->count : 0;
+    if (unread + n > f->bufsize) return false;
+    memmove(f->buf_base + n, f->cur, unread);
+    memcpy(f->buf_base, data, n);
+    f->cur = f->buf_base;
+    f->count = unread + n;
+    f->state &= ~ST_EOF;
+    f->last_op = OP_READ;
+    return true;
+}
+
 extern "C" {
 
 int fgetc(FILE *f) {
