@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
+#include <errno.h>
 
 int Iostream_init::stdstatus = 0;
 int Iostream_init::initcount = 0;
@@ -22,17 +23,29 @@ alignas(ostream_withassign) unsigned char _ClogStorage[sizeof(ostream_withassign
 namespace {
 alignas(Iostream_init) unsigned char g_init_storage[sizeof(Iostream_init)];
 
-// The standard streams' file buffers take 8192 bytes at first use rather
-// than 1024: a program's output to a file or pipe then costs an eighth of
-// the handle writes.  Everything else is filebuf's.
+// The standard streams' file buffers: filebuf's, with its 1024-byte reserve
+// area, except that a write of at least a buffer's length goes out in one
+// handle write straight from the caller's text (after what was waiting),
+// instead of a buffer's length at a time.
 class StdFilebuf : public filebuf {
 public:
     explicit StdFilebuf(int h) : filebuf(h) {}
-    int doallocate() override {
-        char *p = (char *)_IosNew(8192);
-        if (!p) return EOF;
-        setb(p, p + 8192, 1);
-        return 1;
+    int xsputn(const char *s, int n) override {
+        if (n < blen() || n < 1024 || unbuffered() || !opened) return streambuf::xsputn(s, n);
+        if ((pptr() && pptr() > pbase()) || last_op() == 1) {
+            if (last_op() == 1 ? sync() == EOF : overflow(EOF) == EOF) return 0;
+        }
+        int saved = errno;
+        errno = 0;
+        file_pos = -1;
+        int done = 0;
+        while (done < n) {
+            int w = _write(fd_, s + done, (unsigned)(n - done));
+            if (w <= 0) break;
+            done += w;
+        }
+        if (errno == 0) errno = saved;
+        return done;
     }
     // What was read ahead goes back before the stream stops using the
     // buffer: to the handle where it can be moved back, else in front of
