@@ -29,6 +29,7 @@ struct Form { const char *name; eol::ExpandFn fn; };
 
 void CheckForm(const Form &form, const unsigned char *src, unsigned n, unsigned room) {
     static unsigned char want[512], got[512 + 64];
+    if (room > 512) room = 512;
     unsigned wt, gt;
     memset(got, 0x55, sizeof got);
     unsigned wo = Model(want, room, src, n, &wt);
@@ -63,10 +64,8 @@ TEST(kernel_forms_match_the_model) {
                 unsigned k = i + shift;
                 src[i] = (unsigned char)(k % 11 < 4 ? '\n' : k % 11 == 5 ? '\r' : 'x');
             }
-            for (unsigned n = 0; n <= 128 - shift; n += 5) {
-                CheckForm(forms[f], src + shift, n, 300);
-                CheckForm(forms[f], src + shift, n, n + n / 3);
-            }
+            for (unsigned n = 0; n <= 128 - shift; n += 5)
+                for (unsigned room = 0; room <= 2 * n + 2; room += 3) CheckForm(forms[f], src + shift, n, room);
         }
     }
     vxh::SetCase(nullptr);
