@@ -72,7 +72,7 @@ extern "C" {
 
 int _read(int h, void *buffer, unsigned count) {
     int flags = _HandleFlags(h);
-    if (!(flags & HF_TEXT)) return _RawRead(h, buffer, count);
+    if (!(flags & HF_TEXT) || HostTextNative()) return _RawRead(h, buffer, count);
     if (flags & HF_DEVEOF) return 0;
     unsigned char *b = (unsigned char *)buffer;
     for (;;) {

@@ -265,7 +265,10 @@ extern "C" int _fileno(FILE *f) {
     return (int)f->handle;
 }
 
+// Under the host-native text setting a handle stream's text mode is the
+// host's own: nothing to translate in either direction, as in binary mode.
 void _test_handle(FILE *f) {
+    if (HostTextNative()) f->text = 0;
     unsigned long type, attr;
     if (HostQueryHandleType(f->handle, &type, &attr)) return;
     if ((type & 0xFF) != HOST_HANDTYPE_FILE) {
