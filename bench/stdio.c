@@ -81,7 +81,7 @@ static unsigned phase_textout(void) {
         l[len] = '\n';
         l[len + 1] = 0;
     }
-    for (i = 0; i < 3000000; ++i) n += (unsigned)fputs(text + (i & 63) * 16, f);
+    for (i = 0; i < 3000000; ++i) n += fputs(text + (i & 63) * 16, f) >= 0;
     fclose(f);
     return n;
 }
