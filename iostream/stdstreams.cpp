@@ -54,8 +54,9 @@ public:
         if (last_op() != 1 || gptr() >= egptr()) return;
         const unsigned char *p = (const unsigned char *)gptr();
         unsigned n = (unsigned)(egptr() - gptr());
-        if (sync() != EOF) return;
-        _StreamPutBack(f, p, n);
+        int saved = errno;
+        if (sync() == EOF) _StreamPutBack(f, p, n);   // the bytes stay in the reserve area
+        errno = saved;
     }
 };
 static_assert(sizeof(StdFilebuf) == sizeof(filebuf), "standard stream buffer layout");
