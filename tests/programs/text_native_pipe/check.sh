@@ -3,7 +3,7 @@
 # at the end) through a pipe, each way of copying: byte-exact under the
 # native setting, translated without it.
 prog=$1; work=$2
-awk 'BEGIN { for (r = 0; r < 40; ++r) { for (i = 1; i < 256; ++i) printf "%c", i; printf "\r\n\r\r\032x\n" } printf "end\r\n\032" }' > "$work/in"
+LC_ALL=C awk 'BEGIN { for (r = 0; r < 40; ++r) { for (i = 1; i < 256; ++i) printf "%c", i; printf "\r\n\r\r\032x\n" } printf "end\r\n\032" }' > "$work/in"
 cp "$work/in" "$work/in.lines"                  # fputs stops at a NUL
 printf '\000\000mid\000\032' >> "$work/in"
 for how in stdio lines handles streams; do
