@@ -3,6 +3,7 @@
 // mapping entries as signed 16-bit values, case changes their low bytes.
 #include <string.h>
 #include "text/ctype_table.h"
+#include "startup/legacy_alias.h"
 
 #pragma GCC optimize("no-tree-loop-distribute-patterns")
 
@@ -68,3 +69,7 @@ char *strrev(char *s) {
 }
 
 } // extern "C"
+
+// The POSIX names of the case-insensitive comparisons.
+VX_LEGACY_ALIAS(strcasecmp, stricmp);
+VX_LEGACY_ALIAS(strncasecmp, strnicmp);
