@@ -397,10 +397,25 @@ HEAP_INLINE void Release(Hdr *h) {
 // a header of the usual layout carries ALIGNED_MARK, the size asked for, and
 // in file_name the address of the enclosing block.  Its address is 16 past a
 // multiple of 32, where no heap header can lie, so the two never mix.
+//
+// Telling such a block from a stray pointer must not read a page the
+// pointer does not lie in: below a page-aligned address the header is on the
+// page before, which may not be there.  Page-aligned blocks are therefore
+// kept on a list (linked through the word in front of their header) and
+// found there, never by reading in front of an unknown pointer.
+Hdr *g_page_aligned;
+
+inline Hdr *&NextPageAligned(Hdr *h) { return *((Hdr **)h - 1); }
+
 Hdr *AlignedHeader(const void *p) {
     unsigned long a = (unsigned long)p - 16;
     if ((a & 31) != 16 || a < 4096) return nullptr;
     Hdr *h = (Hdr *)a;
+    if (((unsigned long)p & 4095) == 0) {
+        Hdr *q = g_page_aligned;
+        while (q && q != h) q = NextPageAligned(q);
+        return q;
+    }
     if (h->mark != ALIGNED_MARK) return nullptr;
     Hdr *outer = _HeapLiveHeader(h->file_name, HEAP_MARK);
     if (!outer || (char *)h < (char *)(outer + 1)
@@ -411,11 +426,13 @@ Hdr *AlignedHeader(const void *p) {
 
 void *AlignedAlloc(size_t align, size_t size) {
     if (align <= 16) return Alloc(size);
+    // room for the header, and for the list link of a page-aligned block
+    const size_t lead = align >= 4096 ? 32 : 16;
     size_t total;
-    if (size == 0 || __builtin_add_overflow(size, align, &total)) return nullptr;
+    if (size == 0 || __builtin_add_overflow(size, align + lead - 16, &total)) return nullptr;
     char *outer = (char *)Alloc(total);
     if (!outer) return nullptr;
-    char *p = (char *)(((unsigned long)outer + 16 + align - 1) & ~(unsigned long)(align - 1));
+    char *p = (char *)(((unsigned long)outer + lead + align - 1) & ~(unsigned long)(align - 1));
     Hdr *h = _HeapHeaderOf(p);
     h->size_or_next = size;
     h->file_name = outer;
@@ -425,7 +442,22 @@ void *AlignedAlloc(size_t align, size_t size) {
     h->order = 0;
     h->state = 0;
     h->mark = ALIGNED_MARK;
+    if (lead == 32) {
+        NextPageAligned(h) = g_page_aligned;
+        g_page_aligned = h;
+    }
     return p;
+}
+
+void ForgetAligned(Hdr *h) {
+    h->mark = 0;
+    if (((unsigned long)(h + 1) & 4095) != 0) return;
+    for (Hdr **q = &g_page_aligned; *q; q = &NextPageAligned(*q)) {
+        if (*q == h) {
+            *q = NextPageAligned(h);
+            return;
+        }
+    }
 }
 
 void FreeBlockSlow(void *p);
@@ -443,7 +475,7 @@ HEAP_INLINE void FreeBlock(void *p) {
 // around it; anything else is ignored.
 __attribute__((noinline)) void FreeBlockSlow(void *p) {
     if (Hdr *a = AlignedHeader(p)) {
-        a->mark = 0;
+        ForgetAligned(a);
         FreeBlock((void *)a->file_name);
     }
 }
