@@ -45,6 +45,8 @@ int main() {
     check(tb.millitm < 1000, "ftime");
     tzset();
     check(strdate(b) == b && strtime(b) == b, "strdate");
+    check(timezone == _timezone && daylight == _daylight && tzname[0] == _tzname[0], "timezone");
+    check(&timezone == &_timezone && tb.timezone == (short)(_timezone / 60), "timeb member");
     time_t t = 0;
     struct tm tm;
     check(gmtime_r(&t, &tm) == &tm && tm.tm_year == 70, "gmtime_r");
