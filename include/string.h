@@ -79,6 +79,7 @@ char *strsep(char **sp, const char *delim);
 #ifdef _VX_GNU_VISIBLE
 void *memmem(const void *s, size_t n, const void *pattern, size_t m);
 void *memrchr(const void *s, int c, size_t n);
+int strverscmp(const char *a, const char *b);
 #endif
 _VX_END
 #endif

@@ -175,3 +175,19 @@ TEST(strcasecmp_follows_the_character_table) {
         EXPECT_EQ(r, stricmp(cases[i].a, cases[i].b));
     }
 }
+
+TEST(strverscmp_orders_versions) {
+    struct { const char *a, *b; int sign; } cases[] = {
+        { "", "", 0 }, { "a", "a", 0 }, { "a", "b", -1 }, { "b", "a", 1 },
+        { "000", "00", -1 }, { "00", "000", 1 }, { "a0", "a", 1 }, { "00", "01", -1 },
+        { "01", "010", -1 }, { "010", "09", -1 }, { "09", "0", -1 }, { "9", "10", -1 },
+        { "0a", "0", 1 }, { "foobar-1.1.2", "foobar-1.1.3", -1 },
+        { "foobar-1.1.2", "foobar-1.01.3", 1 }, { "file9.txt", "file10.txt", -1 },
+        { "v1.10", "v1.9", 1 }, { "x\xE9", "x", 1 },
+    };
+    for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        CASE("strverscmp", i);
+        int r = LIB(strverscmp)(cases[i].a, cases[i].b);
+        EXPECT_EQ(r < 0 ? -1 : r > 0, cases[i].sign);
+    }
+}
