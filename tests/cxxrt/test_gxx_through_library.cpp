@@ -1,6 +1,7 @@
 // g++ exceptions thrown by program code that a library function calls: the
 // array helpers (which recover as they do for the frame-table mechanism),
-// the searches and qsort, raise and the exit list.  Each exception reaches
+// the searches and qsort, raise, the exit list and the 32-to-16-bit call
+// path.  Each exception reaches
 // the program's handler with the program's own frames cleaned up on the
 // way, and the host's handler chain is as it was before the call; a throw
 // where the helpers may not let one pass ends in terminate.
@@ -20,6 +21,7 @@ void *__vec__new__place(void *, long, unsigned long, void (*)(void *), void (*)(
 void __vec__debug__delete(void *, const char *, unsigned int, long, unsigned long, void (*)(void *, int));
 void *__vec__copy(void *, void *, long, unsigned long, void (*)(void *, void *), void (*)(void *, int));
 void *__vec__assign(void *, void *, long, unsigned long, void (*)(void *, void *));
+unsigned long __KTW3216(void *routine, unsigned long arg_bytes, ...);
 }
 
 namespace {
@@ -102,6 +104,9 @@ void Qsort() { int v[4] = {7, 3, 5, 1}; qsort(v, 4, sizeof(int), Compare); }
 void ThrowingHandler(int sig) { throw 600 + sig; }
 void Raise() { signal(SIGUSR2, ThrowingHandler); raise(SIGUSR2); }
 
+unsigned long ThrowingRoutine(unsigned long a, unsigned long b) { throw (int)(a + b); }
+void CallPath() { __KTW3216((void *)ThrowingRoutine, 8, 400ul, 500ul); }
+
 struct Cleanup { ~Cleanup() { Log('~'); } };
 
 // A frame of the program's own between the library call and the handler.
@@ -136,6 +141,7 @@ TEST(exceptions_pass_library_frames_to_the_program_handler) {
         {"_lsearch", Lsearch, -1, -1, "~", 500},
         {"qsort", Qsort, -1, -1, "~", 500},
         {"raise", Raise, -1, -1, "~", 600 + SIGUSR2},
+        {"32-to-16-bit call path", CallPath, -1, -1, "~", 900},
     };
     HostExceptionRegistration *head = *HostChainHead();
     for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
