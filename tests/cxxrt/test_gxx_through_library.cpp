@@ -1,7 +1,8 @@
 // g++ exceptions thrown by program code that a library function calls: the
 // array helpers (which recover as they do for the frame-table mechanism),
-// the searches and qsort, raise, the exit list and the 32-to-16-bit call
-// path.  Each exception reaches
+// the searches and qsort, raise, the exit list, the math-error hook (called
+// from a math function directly or on its floating-point exception) and the
+// 32-to-16-bit call path.  Each exception reaches
 // the program's handler with the program's own frames cleaned up on the
 // way, and the host's handler chain is as it was before the call; a throw
 // where the helpers may not let one pass ends in terminate.
@@ -14,6 +15,7 @@
 #include <search.h>
 #include <signal.h>
 #include <io.h>
+#include <math.h>
 
 extern "C" {
 void *__vec__new(void *, long, unsigned long, void (*)(void *), void (*)(void *, int));
@@ -107,6 +109,17 @@ void Raise() { signal(SIGUSR2, ThrowingHandler); raise(SIGUSR2); }
 unsigned long ThrowingRoutine(unsigned long a, unsigned long b) { throw (int)(a + b); }
 void CallPath() { __KTW3216((void *)ThrowingRoutine, 8, 400ul, 500ul); }
 
+// The program's math-error hook, throwing when asked to.  The compiler takes
+// a direct call of a math function not to throw: the calls go through
+// pointers, as a program's own would.
+bool g_hook_throws;
+double (*volatile g_ln)(double) = log;
+double (*volatile g_exp)(double) = exp;
+double (*volatile g_pow)(double, double) = pow;
+void MathFault() { g_hook_throws = true; g_ln(-1.0); }           // invalid operation
+void MathOverflow() { g_hook_throws = true; g_exp(1000.0); }
+void MathDetected() { g_hook_throws = true; g_pow(0.0, -1.0); }   // found by pow itself
+
 struct Cleanup { ~Cleanup() { Log('~'); } };
 
 // A frame of the program's own between the library call and the handler.
@@ -142,6 +155,9 @@ TEST(exceptions_pass_library_frames_to_the_program_handler) {
         {"qsort", Qsort, -1, -1, "~", 500},
         {"raise", Raise, -1, -1, "~", 600 + SIGUSR2},
         {"32-to-16-bit call path", CallPath, -1, -1, "~", 900},
+        {"math-error hook on a fault", MathFault, -1, -1, "~", 1000 + DOMAIN},
+        {"math-error hook on overflow", MathOverflow, -1, -1, "~", 1000 + OVERFLOW},
+        {"math-error hook on a detected error", MathDetected, -1, -1, "~", 1000 + DOMAIN},
     };
     HostExceptionRegistration *head = *HostChainHead();
     for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
@@ -160,7 +176,11 @@ TEST(exceptions_pass_library_frames_to_the_program_handler) {
         EXPECT_EQ((void *)*HostChainHead(), (void *)head);
     }
     CASE(nullptr, -1);
+    g_hook_throws = false;
     EXPECT_EQ(g_bad_flag, 0);
+    // the math functions work as before afterwards
+    EXPECT_TRUE(g_pow(2.0, 10.0) == 1024.0);
+    EXPECT_TRUE(g_ln(1.0) == 0.0);
     g_throw_at = g_dtor_throw_at = -1;
     // The helpers work as before afterwards.
     g_log[0] = 0;
@@ -273,3 +293,8 @@ TEST(a_throw_where_none_may_pass_ends_in_terminate) {
 }
 
 } // namespace
+
+extern "C" int _matherr(struct exception *e) {
+    if (g_hook_throws) throw 1000 + e->type;
+    return 0;
+}
