@@ -44,7 +44,7 @@ struct QualifierComponent {
 };
 
 /* A class path: Foo, Outer::Inner, Foo<int,Bar<int> >. */
-class Qualifier final {
+class Qualifier _VX_FINAL {
 public:
     unsigned long mCount;
     QualifierComponent *mComponents;
