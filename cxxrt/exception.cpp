@@ -22,5 +22,13 @@ nested_exception::~nested_exception() noexcept {}
 
 } // namespace std
 
+// Gives back the storage the exception runtime keeps for itself, for leak
+// checkers: this runtime's reserve for thrown objects is static, so there
+// is nothing to give back.
+namespace __gnu_cxx {
+void __freeres() noexcept;
+void __freeres() noexcept {}
+}
+
 // Here for its type descriptor, which catch clauses naming it refer to.
 __cxxabiv1::__forced_unwind::~__forced_unwind() throw() {}

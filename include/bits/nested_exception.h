@@ -62,7 +62,15 @@ template <class _T> struct __thrower<_T, false> {
     }
 };
 
-template <class _E, bool = __is_polymorphic(_E)>
+// Whether nested_exception is an unambiguous, accessible base of _E (or
+// not a base at all): only then can the unpacking cast be written.
+template <class _E, class = void> struct __castable { static const bool value = !__is_base_of(nested_exception, _E); };
+template <class _E>
+struct __castable<_E, decltype((void)static_cast<const nested_exception *>((const _E *)0))> {
+    static const bool value = true;
+};
+
+template <class _E, bool = __is_polymorphic(_E) && __castable<_E>::value>
 struct __unpacker {
     static void __rethrow(const _E &e) {
 #if __cpp_rtti
