@@ -188,7 +188,7 @@ int _FormatFloat(const void *value, FormatSink *sink, int flags, int width, int 
     // layout below would print them as digits of nothing in particular.
     (void)ieee;
     if (special) {
-        const bool upper = conv == 'E' || conv == 'F' || conv == 'G';
+        const bool upper = conv == 'E' || conv == 'F' || conv == 'G' || conv == 'A';
         const char *word = infinite ? (upper ? "INFINITY" : "infinity") : (upper ? "NAN" : "nan");
         const int wordLen = infinite ? 8 : 3;
         int pad = width - signLen - wordLen;
