@@ -4,6 +4,7 @@
 #include "tests/fuzz/fuzz.h"
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
 
 namespace {
 
@@ -140,6 +141,21 @@ void Case(fuzz::Rng &r) {
     EXPECT_EQ(got, len);
     EXPECT_MEMEQ(a, c, len < got ? len : got);
     if (!ieee) EXPECT_MEMEQ(a, b, len + 1 < sizeof b ? len + 1 : sizeof b);
+    // swprintf of the same format as wide text: the same characters, each
+    // byte a wide character of its value (no lead bytes are in use)
+    if (ieee || len >= 8191) return;
+    static wchar_t wfmt[160], w[8192];
+    for (unsigned i = 0;; ++i) {
+        wfmt[i] = (unsigned char)fmt[i];
+        if (!fmt[i]) break;
+    }
+    auto wide = [&](wchar_t *buf, size_t n, const char *, auto... rest) {
+        return swprintf(buf, n, wfmt, rest...);
+    };
+    int rw = call(wide, w, (size_t)8192);
+    EXPECT_EQ(rw, ra);
+    for (size_t i = 0; rw == ra && i < len; ++i)
+        if (w[i] != (unsigned char)a[i]) { EXPECT_EQ((long)i, -1L); break; }
 }
 
 TEST(formats_through_every_sink) { fuzz::Run(20261225, 20000, Case); }
