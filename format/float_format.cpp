@@ -225,9 +225,7 @@ int _FormatFloat(const void *value, FormatSink *sink, int flags, int width, int 
     if (conv == 'e' || conv == 'E') {
         int b = precision >= limit ? limit : precision + 1;
         _FloatDigits(mag, b, &dexp, false, str, ext);
-        // The digits of an infinity or a NaN are those of zero (outside
-        // ieee mode), and so is its exponent.
-        int x = zero || special ? 0 : dexp - 1;
+        int x = zero ? 0 : dexp - 1;
         intDigits = 1;
         if (precision > 0 || alt) {
             point = 1;
