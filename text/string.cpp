@@ -184,10 +184,8 @@ bytes:
         if (*x != *y || !*x) return *x - *y;
 }
 
-extern "C" {
-
 // -1, 0 or +1.
-int strncmp(const char *a, const char *b, size_t n) {
+int strfast::ScalarStrncmp(const char *a, const char *b, size_t n) {
     const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
     for (; n; --n, ++x, ++y) {
         if (*x != *y) return *x < *y ? -1 : 1;
@@ -196,7 +194,7 @@ int strncmp(const char *a, const char *b, size_t n) {
     return 0;
 }
 
-} // extern "C"
+extern "C" int strncmp(const char *a, const char *b, size_t n) { return strfast::g_kernels.strncmp(a, b, n); }
 
 // The first byte equal to c (as an unsigned char); a NUL c finds the
 // terminator.  Each aligned word is tested for the terminator and for c.
