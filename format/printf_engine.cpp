@@ -502,6 +502,8 @@ static int RunDirectives(FormatSink *sinkp, const char *format, va_list args, in
             if (!ieee) goto not_a_conversion;
             [[fallthrough]];
         case 'e': case 'E': case 'f': case 'g': case 'G': case 'a': case 'A': {
+            // ll and j on a floating conversion mean long double, as L does.
+            if (size == 'q') size = 'L';
             const char sizeConv[2] = { size == 'L' ? 'L' : 'd', conv };
             // The value is taken as its bytes, never loaded into the
             // floating-point unit here.

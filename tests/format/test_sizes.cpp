@@ -131,6 +131,8 @@ TEST(hexadecimal_floating_output) {
     EXPECT_OUT(Ansi("%a", 4.9406564584124654e-324), "0x0.0000000000001p-1022");
     EXPECT_OUT(Ansi("%La|%.1La|%.0La", 1.0L, 0.1L, 1.9375L), "0x8p-3|0xc.dp-7|0x1p+1");
     EXPECT_OUT(Ansi("%La|%LA", 0.0L, 3.0L), "0x0p+0|0XCP-2");
+    // ll and j on a floating conversion read a long double, as L does
+    EXPECT_OUT(Ansi("%llf|%jg|%s", 2.5L, 0.25L, "ok"), "2.500000|0.25|ok");
     // infinities and NaNs are the words of the other conversions
     EXPECT_OUT(Ansi("%a|%A|%5a", __builtin_inf(), -__builtin_inf(), __builtin_nan("")),
                "infinity|-INFINITY|  nan");

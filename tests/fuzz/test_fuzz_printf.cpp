@@ -38,7 +38,7 @@ Arg Directive(fuzz::Rng &r, char *f, int *star_w, int *star_p) {
     case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': return wide ? A_LLONG : A_INT;
     case 'c': return A_INT;
     case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
-        return !strcmp(size, "L") ? A_LDOUBLE : A_DOUBLE;
+        return wide ? A_LDOUBLE : A_DOUBLE;    // L, ll and j: long double
     case 's': return !strcmp(size, "l") ? A_WSTRING : A_STRING;
     case 'p': return A_PTR;
     case 'n': return A_COUNT;
