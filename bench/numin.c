@@ -71,7 +71,7 @@ int main(int argc, char **argv) {
             }
     } else if (same(phase, "strtoll")) {
         gen(2);
-        for (r = 0; r < ROUNDS; ++r)
+        for (r = 0; r < 20 * ROUNDS; ++r)
             for (i = 0; i < N; ++i) {
                 char *end;
                 long long v = strtoll(texts[i], &end, 10);
@@ -79,7 +79,7 @@ int main(int argc, char **argv) {
             }
     } else if (same(phase, "sscanf64")) {
         gen(2);
-        for (r = 0; r < ROUNDS / 2; ++r)
+        for (r = 0; r < 8 * ROUNDS; ++r)
             for (i = 0; i < N; ++i) {
                 long long v = 0;
                 int n = 0;

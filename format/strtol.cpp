@@ -122,37 +122,64 @@ void _ScanUnsigned(const char *text, int base, _UnsignedScan *r) {
     r->value = v;
 }
 
+namespace {
+
+// The digits of a 64-bit scan in base B (0: the base is given at run time,
+// so that base 10, nearly every call, multiplies by a constant).  p is
+// advanced past the digits.
+template <unsigned B>
+unsigned long long Digits64(const unsigned char *&p, unsigned base, bool *seen, bool *overflow) {
+    if (B) base = B;
+    const unsigned short *const table = _NumCtype;
+    // The value of c as a digit: '0' + value for the decimal digits (the
+    // common case, tested first), else as DigitValue reckons it.
+    auto value = [table](unsigned c) -> unsigned {
+        if (_ParseHas(table, c, CT_DIGIT)) return c - '0';
+        if (_ParseHas(table, c, CT_ALPHA)) return table[CT_LOWER_MAP + c] - 87u;
+        return 99;
+    };
+    // 32-bit arithmetic while the value is small, 64-bit after.
+    const unsigned cut32 = kCut32.cutoff[base];
+    unsigned v32 = 0, d;
+    for (;; ++p) {
+        d = *p - (unsigned)'0';
+        if (!(d < base && d < 10 && _ParseHas(table, *p, CT_DIGIT))) {
+            d = value(*p);
+            if (d >= base) return v32;
+        }
+        *seen = true;
+        if (v32 >= cut32) break;
+        v32 = v32 * base + d;
+    }
+    unsigned long long v = v32;
+    const unsigned long long cutoff = kCut64.cutoff[base];
+    const unsigned cutlim = kCut64.cutlim[base];
+    for (;; ++p) {
+        d = *p - (unsigned)'0';
+        if (!(d < base && d < 10 && _ParseHas(table, *p, CT_DIGIT))) {
+            d = value(*p);
+            if (d >= base) return v;
+        }
+        if (v > cutoff || (v == cutoff && d > cutlim)) *overflow = true;
+        else v = v * base + d;
+    }
+}
+
+} // namespace
+
 void _ScanUnsigned64(const char *text, int base, _UnsignedScan64 *r) {
     const unsigned char *p = (const unsigned char *)text;
     r->end = text;
     r->value = 0;
     r->overflow = r->digits = r->bad_base = false;
     if (base < 0 || base == 1 || base > 36) { r->bad_base = true; return; }
-    base = SettleBase(p, base, &r->digits);
-    // 32-bit arithmetic while the value is small, 64-bit after.
-    const unsigned cut32 = kCut32.cutoff[base];
-    unsigned v32 = 0;
-    unsigned d;
-    for (;; ++p) {
-        d = DigitValue(*p);
-        if (d >= (unsigned)base) break;
-        r->digits = true;
-        if (v32 >= cut32) break;
-        v32 = v32 * base + d;
-    }
-    unsigned long long v = v32;
-    if (d < (unsigned)base) {
-        const unsigned long long cutoff = kCut64.cutoff[base];
-        const unsigned cutlim = kCut64.cutlim[base];
-        for (;; ++p) {
-            d = DigitValue(*p);
-            if (d >= (unsigned)base) break;
-            if (v > cutoff || (v == cutoff && d > cutlim)) r->overflow = true;
-            else v = v * base + d;
-        }
-    }
+    bool seen = false, overflow = false;
+    base = SettleBase(p, base, &seen);
+    r->value = base == 10 ? Digits64<10>(p, 10, &seen, &overflow)
+                          : Digits64<0>(p, (unsigned)base, &seen, &overflow);
     r->end = (const char *)p;
-    r->value = v;
+    r->overflow = overflow;
+    r->digits = seen;
 }
 
 extern "C" {
