@@ -12,6 +12,13 @@
 namespace {
 
 const long long kMin = -0x7FFFFFFFFFFFFFFFLL - 1;
+
+// What a wide character with no multibyte form sets.
+#ifdef EILSEQ
+const int kBadCharacter = EILSEQ;
+#else
+const int kBadCharacter = EINVAL;
+#endif
 const long long kMax = 0x7FFFFFFFFFFFFFFFLL;
 
 // text, base, the result of strtoll and of strtoull, characters taken, and
@@ -264,8 +271,16 @@ TEST(swprintf_formats_through_the_engine) {
     // a format character with no multibyte form
     const wchar_t bad[] = { '%', 'd', 0x2140, 0 };
     out[0] = 'z';
+    errno = 0;
     EXPECT_EQ(swprintf(out, 64, bad, 1), -1);
     EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(errno, kBadCharacter);
+    // and in the input of swscanf
+    int v = 7;
+    errno = 0;
+    EXPECT_EQ(swscanf(bad, W("%d").w, &v), -1);
+    EXPECT_EQ(v, 7);
+    EXPECT_EQ(errno, kBadCharacter);
 }
 
 TEST(wide_streams_and_scanning) {
