@@ -12,11 +12,7 @@
 
 namespace {
 
-#ifdef EILSEQ
 const int kBadCharacter = EILSEQ;
-#else
-const int kBadCharacter = EINVAL;
-#endif
 
 // Wide text as multibyte text: on the stack when short, else on the heap.
 // text() is null when a character has no multibyte form (errno then tells

@@ -14,11 +14,7 @@ namespace {
 const long long kMin = -0x7FFFFFFFFFFFFFFFLL - 1;
 
 // What a wide character with no multibyte form sets.
-#ifdef EILSEQ
 const int kBadCharacter = EILSEQ;
-#else
-const int kBadCharacter = EINVAL;
-#endif
 const long long kMax = 0x7FFFFFFFFFFFFFFFLL;
 
 // text, base, the result of strtoll and of strtoull, characters taken, and
