@@ -126,12 +126,15 @@ _VX_END
    rules (bad base: errno EDOM), strtof reads as strtold does (INF and NAN
    words, no hexadecimal form) and rounds once to float. */
 #ifdef _VX_C99_VISIBLE
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wlong-long"
 _VX_BEGIN
 __extension__ long long strtoll(const char *s, char **end, int base);
 __extension__ unsigned long long strtoull(const char *s, char **end, int base);
 __extension__ long long atoll(const char *s);
 float strtof(const char *s, char **end);
 _VX_END
+#pragma GCC diagnostic pop
 #endif
 /* ---- end of text to number --------------------------------------------- */
 

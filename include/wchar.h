@@ -87,12 +87,15 @@ unsigned long wcstoul(const wchar_t *s, wchar_t **end, int base);
 double wcstod(const wchar_t *s, wchar_t **end);
 _VX_END
 #ifdef _VX_C99_VISIBLE
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wlong-long"
 _VX_BEGIN
 __extension__ long long wcstoll(const wchar_t *s, wchar_t **end, int base);
 __extension__ unsigned long long wcstoull(const wchar_t *s, wchar_t **end, int base);
 float wcstof(const wchar_t *s, wchar_t **end);
 long double wcstold(const wchar_t *s, wchar_t **end);
 _VX_END
+#pragma GCC diagnostic pop
 #endif
 /* ---- end of wide text to number ---------------------------------------- */
 
