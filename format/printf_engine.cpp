@@ -462,7 +462,8 @@ static int RunDirectives(FormatSink *sinkp, const char *format, va_list args, in
             }
             break;
         case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'p': {
-            if (size == 'L') size = 'q';
+            // L on an integer conversion keeps its 4-byte slot: a program of
+            // this library's era passes an int to %Ld.
             unsigned long long raw = (Wide64(size) && conv != 'p')
                                          ? va_arg(ap, unsigned long long)
                                          : va_arg(ap, unsigned);
@@ -474,7 +475,7 @@ static int RunDirectives(FormatSink *sinkp, const char *format, va_list args, in
             if (where) {
                 if (size == 'h') *(short *)where = (short)total;
                 else if (size == 'H') *(signed char *)where = (signed char)total;
-                else if (size == 'q' || size == 'L') *(long long *)where = total;
+                else if (size == 'q') *(long long *)where = total;
                 else *(int *)where = total;
             }
             r = 0;

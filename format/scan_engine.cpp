@@ -177,7 +177,7 @@ int Scanner::Convert(Directive &d, bool *counted) {
             if (dst) {
                 if (d.size == 'h') *(short *)dst = (short)total_;
                 else if (d.size == 'H') *(signed char *)dst = (signed char)total_;
-                else if (d.size == 'q' || d.size == 'L') *(long long *)dst = total_;
+                else if (d.size == 'q') *(long long *)dst = total_;
                 else *(long *)dst = total_;
             }
         }
@@ -221,9 +221,9 @@ int Scanner::Integer(Directive &d, void *dst, int base, bool is_signed) {
     int last = -1;        // the last character taken
     int c = -2;           // the character read and not yet taken; -2 none
     int width = d.width;
-    // ll, j and L (on integers) read 64 bits; the other sizes 32 and narrow
-    // the result.
-    const bool wide = (d.size == 'q' || d.size == 'L') && d.conv != 'p';
+    // ll and j read 64 bits; the other sizes (L among them, which on an
+    // integer stores 32 bits) 32, and narrow the result.
+    const bool wide = d.size == 'q' && d.conv != 'p';
     unsigned long long value = 0;
     if (width > 0) {
         spaces = count = SkipSpace(&c);

@@ -38,8 +38,6 @@ const Int64Case kInt64[] = {
     { "%.0lld", 0, "" },
     { "%jd", kMin, "-9223372036854775808" },
     { "%jx", 0x123456789ALL, "123456789a" },
-    { "%Ld", -12345678901LL, "-12345678901" },
-    { "%Lx", 0x100000000LL, "100000000" },
 };
 
 TEST(sixty_four_bit_integers_in_every_form) {
@@ -83,7 +81,7 @@ TEST(count_at_every_width) {
     struct Case { const char *fmt; unsigned bytes; };
     static const Case cases[] = {
         { "abc%hhn", 1 }, { "abc%hn", 2 }, { "abc%n", 4 }, { "abc%ln", 4 }, { "abc%zn", 4 },
-        { "abc%tn", 4 }, { "abc%lln", 8 }, { "abc%jn", 8 }, { "abc%Ln", 8 },
+        { "abc%tn", 4 }, { "abc%lln", 8 }, { "abc%jn", 8 }, { "abc%Ln", 4 },
     };
     for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         CASE(cases[i].fmt, (long)i);
@@ -164,7 +162,8 @@ const ScanCase kScan[] = {
     { "-0777", "%lli", 8, (unsigned long long)-511LL, 1, 0 },
     { "123456789012", "%5lld", 8, 12345, 1, 0 },
     { "-42", "%jd", 8, (unsigned long long)-42LL, 1, 0 },
-    { "12345678901", "%Ld", 8, 12345678901ULL, 1, 0 },
+    { "12345678901", "%Ld", 4, 0x7FFFFFFF, 1, ERANGE },
+    { "-42", "%Ld", 4, 0xFFFFFFD6, 1, 0 },
     { "300", "%hhd", 1, 44, 1, 0 },
     { "-1", "%hhu", 1, 0xFF, 1, 0 },
     { "70000", "%hd", 2, 70000 & 0xFFFF, 1, 0 },

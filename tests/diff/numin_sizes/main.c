@@ -94,7 +94,9 @@ static void strtofs(void) {
     }
 }
 
-static const char *const sizes[] = { "hh", "h", "", "l", "ll", "j", "z", "t", "L" };
+/* L on an integer conversion is left out: it stores 32 bits here, 64 with
+   glibc (tests/format covers it). */
+static const char *const sizes[] = { "hh", "h", "", "l", "ll", "j", "z", "t" };
 static const char convs[] = "diouxXn";
 static const char *const swidths[] = { "", "1", "3", "12", "20" };
 

@@ -23,7 +23,7 @@ def reason(fmt, key, vx, sy, vx_ret):
     if m and m.group(3) == "0" and vx == "" and vx_ret == 0:
         size = m.group(4) or ""
         v = int(key.split(":")[1])
-        bits = {"hh": 8, "h": 16, "ll": 64, "j": 64, "L": 64}.get(size, 32)
+        bits = {"hh": 8, "h": 16, "ll": 64, "j": 64}.get(size, 32)
         if v & ((1 << bits) - 1) == 0:
             return "zero-precision-zero"
     return None

@@ -26,7 +26,9 @@ static void build(const char *flags, const char *width, const char *prec, const 
 static const char *const flags[] = { "", "-", "+", " ", "#", "0", "-0", "+0", "#0", "-#+" };
 static const char *const widths[] = { "", "1", "8", "25" };
 static const char *const precs[] = { "", ".0", ".1", ".5", ".22" };
-static const char *const sizes[] = { "hh", "h", "", "l", "ll", "j", "z", "t", "L" };
+/* L on an integer conversion is left out: it keeps the library's 4-byte
+   slot, where glibc reads 64 bits (tests/format covers it). */
+static const char *const sizes[] = { "hh", "h", "", "l", "ll", "j", "z", "t" };
 static const char convs[] = "diouxX";
 
 static const unsigned long long values[] = {
@@ -41,7 +43,7 @@ static const unsigned long long values[] = {
 };
 
 static int wide(const char *size) {
-    return !strcmp(size, "ll") || !strcmp(size, "j") || !strcmp(size, "L");
+    return !strcmp(size, "ll") || !strcmp(size, "j");
 }
 
 static void integers(void) {
