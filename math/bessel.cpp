@@ -260,17 +260,23 @@ extern "C" double _yn(int n, double x) {
     long double y0 = _y0(x), y1 = _y1(x);
     double nn = (double)m;
     double q = pow(16.0, -1024.6514961294722 / (3 * nn));
+    // Y(n) of a small x is a large negative number; an overflow is -inf,
+    // +inf for a negative odd order.
+    const double overflow = negate ? -kNegInf : kNegInf;
     long double v;
     if (x > (nn + 1) * q) {
         double a = Double(y0), b = Double(y1);
         for (unsigned k = 1; k < m; ++k) {
-            double c = Double(2.0L * k / x * b - a);
+            long double c = 2.0L * k / x * b - a;
+            // Y(k) grows with k below x's order: a term beyond the double
+            // range is the result's overflow, reported like the others.
+            if (c < -DBL_MAX || c > DBL_MAX) return s.Error(OVERFLOW, "_yn", 2, x, (double)n, overflow);
             a = b;
-            b = c;
+            b = Double(c);
         }
         v = b;
     } else {
-        if (x < 2 * sqrt(nn * q)) return s.Error(OVERFLOW, "_yn", 2, x, (double)n, kNegInf);
+        if (x < 2 * sqrt(nn * q)) return s.Error(OVERFLOW, "_yn", 2, x, (double)n, overflow);
         long double a = y0, b = y1;
         for (unsigned k = 1; k < m; ++k) {
             long double c = 2.0L * k / x * b - a;
@@ -279,7 +285,7 @@ extern "C" double _yn(int n, double x) {
         }
         v = b;
         if (v > -DBL_MIN && v < DBL_MIN) return s.Error(UNDERFLOW, "_yn", 2, x, (double)n, 0.0);
-        if (v < -DBL_MAX) return s.Error(OVERFLOW, "_yn", 2, x, (double)n, kNegInf);
+        if (v < -DBL_MAX) return s.Error(OVERFLOW, "_yn", 2, x, (double)n, overflow);
     }
     return s.Done(negate ? -v : v);
 }
