@@ -32,14 +32,16 @@ const double kTwo52 = 4503599627370496.0;
 const double kNegInf = -__builtin_huge_val();
 
 // The caller's control word and exception flags, kept while the function
-// computes with every exception masked and given back on the way out (the
-// register stack is left as the computation leaves it).
+// computes with every exception masked, rounding to nearest (the recurrences
+// and series would carry a directed rounding's bias through every step), and
+// given back on the way out (the register stack is left as the computation
+// leaves it).
 class FpScope {
     unsigned short cw_, sw_;
 public:
     FpScope() {
         __asm__ volatile("fnstcw %0\n\tfnstsw %1" : "=m"(cw_), "=m"(sw_) : : "memory");
-        unsigned short masked = cw_ | 0x3F;
+        unsigned short masked = (unsigned short)((cw_ | 0x3F) & ~0x0C00);
         __asm__ volatile("fldcw %0" : : "m"(masked) : "memory");
     }
     double Done(long double r) {
