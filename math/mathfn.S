@@ -322,8 +322,12 @@ _VxMathReturn:
         fsub %st(2), %st
         fmulp
         fsqrt
-        fabs                     // +0, not the -0 of (1 + x)(1 - x) rounding down
-        fxch
+        fldz                     // +0, not the -0 of (1 + x)(1 - x) rounding down
+        fucomip %st(1), %st
+        jne 1f
+        jp 1f
+        fabs
+1:      fxch
         fpatan
         RETURN
         FINISH acos, 7

@@ -143,7 +143,7 @@ const Case kCases[] = {
     { "tan(-inf)", FN(tan), NINF, 0, QNAN, 2, CLEARED, NQNAN, 0, IE },
     { "asin(2)", FN(asin), D(2), 0, PZERO, 1, CLEARED, NQNAN, 0, IE },
     { "asin(1)", FN(asin), D(1), 0, 0x3FF921FB54442D18ull, 0, KEPT, 0x3FF921FB54442D18ull, 0, 0 },
-    { "acos(-2)", FN(acos), D(-2), 0, PZERO, 1, CLEARED, QNAN, 0, IE },
+    { "acos(-2)", FN(acos), D(-2), 0, PZERO, 1, CLEARED, NQNAN, 0, IE },
     { "acos(-1)", FN(acos), D(-1), 0, 0x400921FB54442D18ull, 0, KEPT, 0x400921FB54442D18ull, 0, 0 },
     { "atan(inf)", FN(atan), PINF, 0, 0x3FF921FB54442D18ull, 0, KEPT, 0x3FF921FB54442D18ull, 0, 0 },
     { "atan2(0,0)", FN(atan2), PZERO, PZERO, PZERO, 1, CLEARED, PZERO, 1, 0 },
