@@ -738,7 +738,18 @@ _VxMathReturn:
 
         // st0 = x  ->  st0 = f, st1 = x: the unit's function of x directly;
         // the unit's report that x is out of its range (C2) is error 2017.
-        .macro DIRECT insn, num
+        // For 2^16 <= |x| < 2^63 the direct result would never be kept
+        // (|f|·32768 and g stay below |x|): x goes to label reduce at once.
+        .macro DIRECT insn, num, reduce
+        movl ARG1H, %eax
+        andl $0x7FF00000, %eax
+        cmpl $0x40F00000, %eax
+        jb .Ldd\@
+        cmpl $0x43E00000, %eax
+        jae .Ldd\@
+        fldl ARG1
+        jmp \reduce
+.Ldd\@:
         fldl ARG1
         fld %st(0)
         \insn
@@ -792,11 +803,12 @@ _VxMathReturn:
         .endm
 
         ENTER sin
-        DIRECT fsin, 10
+        DIRECT fsin, 10, .Lsin_reduce
         fld %st(0)               // |f|·32768 >= |x| keeps f
         fabs
         fmull .Lk32768
         KEEP_IF_ACCURATE
+.Lsin_reduce:
         NEAREST_BEGIN
         REDUCED_SINCOS fsin, fcos
         testl $2, %eax           // negated for q = 2 or 3
@@ -807,11 +819,12 @@ _VxMathReturn:
         FINISH sin, 10
 
         ENTER cos
-        DIRECT fcos, 11
+        DIRECT fcos, 11, .Lcos_reduce
         fld %st(0)
         fabs
         fmull .Lk32768
         KEEP_IF_ACCURATE
+.Lcos_reduce:
         NEAREST_BEGIN
         REDUCED_SINCOS fcos, fsin
         incl %eax                // negated for q = 1 or 2
@@ -823,10 +836,11 @@ _VxMathReturn:
         FINISH cos, 11
 
         ENTER tan
-        DIRECT fptan, 12
+        DIRECT fptan, 12, .Ltan_reduce
         fstp %st(0)              // the 1.0 fptan pushes
         TAN_MEASURE
         KEEP_IF_ACCURATE
+.Ltan_reduce:
         NEAREST_BEGIN
         REDUCE
         fptan
