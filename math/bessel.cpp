@@ -60,6 +60,8 @@ public:
     }
 };
 
+// The unit's 64-bit root (sqrt itself rounds to a double).
+inline long double Sqrt(long double v) { long double r; __asm__("fsqrt" : "=t"(r) : "0"(v)); return r; }
 inline long double Sin(long double w) { long double r; __asm__("fsin" : "=t"(r) : "0"(w)); return r; }
 inline long double Cos(long double w) { long double r; __asm__("fcos" : "=t"(r) : "0"(w)); return r; }
 inline double Double(long double v) { volatile double d = (double)v; return d; }
@@ -74,7 +76,7 @@ inline void AfterMask(double &x) { __asm__ volatile("" : "+m"(x)); }
 // double a.
 long double LargeArg(double a, const double *A, const double *B, long double shift, bool sine) {
     long double z = 32.0L / ((long double)a * a) - 1;
-    long double amp = (0.75L + _ChebyshevSum(A, 20, z)) / sqrt(a);
+    long double amp = (0.75L + _ChebyshevSum(A, 20, z)) / Sqrt(a);
     long double w = _ChebyshevSum(B, 23, z) / a - shift;
     long double ca = cos(a), sa = sin(a), cw = Cos(w), sw = Sin(w);
     // cos(a + w) and sin(a + w)
