@@ -58,7 +58,10 @@ enum {
     HOSTERR_MR_MSG_TOO_LONG    = 316,
     HOSTERR_MR_MID_NOT_FOUND   = 317,
     HOSTERR_MR_UN_ACC_MSGF     = 318,
-    HOSTERR_MR_INV_MSGF_FORMAT = 319
+    HOSTERR_MR_INV_MSGF_FORMAT = 319,
+    // a system failure that no code above describes: this base plus the
+    // library's errno value for it (<errno.h>)
+    HOSTERR_SYSTEM_BASE        = 0x10000
 };
 
 // ---- files and handles --------------------------------------------------

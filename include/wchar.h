@@ -1,7 +1,26 @@
-/* Wide strings: 16-bit units ended by a 0 unit. */
+/* Wide strings: 16-bit units ended by a 0 unit.  A wide character holds a
+   single-byte character as its value and a double-byte character of the
+   locale's code page as lead byte * 256 + second byte. */
 #ifndef _WCHAR_H_VX
 #define _WCHAR_H_VX
 #include <_vxdefs.h>
+
+#ifndef _WINT_T_DEFINED
+#define _WINT_T_DEFINED
+typedef __WINT_TYPE__ wint_t;
+#endif
+#ifndef WEOF
+#define WEOF ((wint_t)0xFFFFFFFFu)
+#endif
+#ifndef WCHAR_MIN
+#define WCHAR_MIN __WCHAR_MIN__
+#define WCHAR_MAX __WCHAR_MAX__
+#endif
+/* The conversion state: a lead byte waiting for its second byte, or 0. */
+#ifndef _MBSTATE_T_DEFINED
+#define _MBSTATE_T_DEFINED
+typedef struct { unsigned int _pending; } mbstate_t;
+#endif
 
 _VX_BEGIN
 size_t wcslen(const wchar_t *s);
@@ -16,6 +35,46 @@ wchar_t *wcsrchr(const wchar_t *s, wchar_t c);
 size_t wcsspn(const wchar_t *s, const wchar_t *set);
 size_t wcscspn(const wchar_t *s, const wchar_t *set);
 wchar_t *wcspbrk(const wchar_t *s, const wchar_t *set);
+#ifdef _VX_LEGACY_NAMES
 wchar_t *wcswcs(const wchar_t *s, const wchar_t *pattern);
+#endif
 _VX_END
+
+/* ---- wide characters: searching, memory, conversion, streams ---------- */
+_VX_BEGIN
+wchar_t *wcsstr(const wchar_t *s, const wchar_t *pattern);
+wchar_t *wcstok(wchar_t *s, const wchar_t *delim, wchar_t **save);
+wchar_t *wmemchr(const wchar_t *s, wchar_t c, size_t n);
+int wmemcmp(const wchar_t *a, const wchar_t *b, size_t n);
+wchar_t *wmemcpy(wchar_t *dst, const wchar_t *src, size_t n);
+wchar_t *wmemmove(wchar_t *dst, const wchar_t *src, size_t n);
+wchar_t *wmemset(wchar_t *dst, wchar_t c, size_t n);
+
+/* Restartable conversions over the locale's code page: (size_t)-1 and
+   EILSEQ for a sequence that is no character, (size_t)-2 for a lead byte
+   whose second byte has not come yet (kept in the state). */
+wint_t btowc(int c);
+int wctob(wint_t c);
+int mbsinit(const mbstate_t *ps);
+size_t mbrlen(const char *s, size_t n, mbstate_t *ps);
+size_t mbrtowc(wchar_t *wc, const char *s, size_t n, mbstate_t *ps);
+size_t wcrtomb(char *s, wchar_t wc, mbstate_t *ps);
+size_t mbsrtowcs(wchar_t *dst, const char **src, size_t n, mbstate_t *ps);
+size_t wcsrtombs(char *dst, const wchar_t **src, size_t n, mbstate_t *ps);
+
+struct _FILE;
+/* Wide characters on byte streams: each is read or written as its
+   multibyte form. */
+wint_t fgetwc(struct _FILE *stream);
+wint_t getwc(struct _FILE *stream);
+wint_t getwchar(void);
+wint_t fputwc(wchar_t c, struct _FILE *stream);
+wint_t putwc(wchar_t c, struct _FILE *stream);
+wint_t putwchar(wchar_t c);
+wint_t ungetwc(wint_t c, struct _FILE *stream);
+wchar_t *fgetws(wchar_t *buf, int n, struct _FILE *stream);
+int fputws(const wchar_t *s, struct _FILE *stream);
+int fwide(struct _FILE *stream, int mode);
+_VX_END
+/* ---- end of wide characters ------------------------------------------- */
 #endif

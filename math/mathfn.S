@@ -29,8 +29,12 @@
         .type \name,@function
         .p2align 4
 \name:
+        .cfi_startproc
         pushl %ebp
+        .cfi_def_cfa_offset 8
+        .cfi_offset %ebp, -8
         movl %esp, %ebp
+        .cfi_def_cfa_register %ebp
         subl $40, %esp
         movl _HostChain, %eax
         movl %eax, -12(%ebp)
@@ -46,13 +50,17 @@
         fwait
         movl -12(%ebp), %ecx
         movl %ecx, _HostChain
+        .cfi_remember_state
         leave
+        .cfi_def_cfa %esp, 4
         ret
+        .cfi_restore_state
         .endm
 
         // The function's range entry: [name, end), library math code, number.
         .macro FINISH name, num
 .L\name\()_end:
+        .cfi_endproc
         .size \name, . - \name
         .pushsection vxrt_mathfr,"aw"
         .long \name, .L\name\()_end, 0xC0000000 + \num
