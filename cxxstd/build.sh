@@ -55,15 +55,22 @@ done
 mkdir -p "$work/compiler"
 ln -sf "$(gcc -m32 -print-file-name=include)/cpuid.h" "$work/compiler/cpuid.h"
 
+# The clocks and sleeps by link tests against vxrt (the Linux default
+# would assume glibc's nanosleep and sched_yield).
 step "configuring"
 mkdir -p "$work/obj"
 cd "$work/obj"
 flags="-O2 -g0 -I$work/compiler ${CXXSTD_SHIM:+-I$CXXSTD_SHIM}"
+# std::to_chars names the classes __builtin_fpclassify returns with C99's
+# FP_* macros; with a <math.h> that lacks them any distinct values serve
+# (the builtin returns the one it is given).
+grep -q 'define FP_NAN' "$src/include/math.h" ||
+    flags="$flags -DFP_NAN=0 -DFP_INFINITE=1 -DFP_ZERO=2 -DFP_SUBNORMAL=3 -DFP_NORMAL=4"
 ac_cv_x86_rdrand=no ac_cv_x86_rdseed=no \
 "$lib/configure" --build=i686-pc-linux-musl --host=i686-pc-linux-musl --prefix="$work/inst" \
     --disable-shared --disable-multilib --disable-libstdcxx-pch --disable-nls \
     --enable-clocale=generic --enable-cstdio=stdio_pure --disable-libstdcxx-threads \
-    --enable-symvers=no CC="$out/bin/vxcc" CXX="$out/bin/vxc++" \
+    --enable-symvers=no --enable-libstdcxx-time=yes CC="$out/bin/vxcc" CXX="$out/bin/vxc++" \
     CFLAGS="$flags" CXXFLAGS="$flags" >> "$log" 2>&1 || fail "configure failed (see $work/obj/config.log)"
 grep -q '^#define _GLIBCXX_USE_CXX11_ABI 1' include/i686-pc-linux-musl/bits/c++config.h 2>/dev/null ||
     grep -q 'define _GLIBCXX_USE_DUAL_ABI 1' include/i686-pc-linux-musl/bits/c++config.h ||

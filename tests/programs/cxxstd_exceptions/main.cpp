@@ -61,7 +61,11 @@ int main() {
         std::cout << "bad_alloc: " << e.what() << '\n';
     }
     try {
-        std::vector<char> a(0x70000000), b(0x70000000);
+        // Two of these do not fit in a 32-bit address space (reserved, not
+        // touched).
+        std::vector<char> a, b;
+        a.reserve(0x7ff00000);
+        b.reserve(0x7ff00000);
         std::cout << "both fit\n";
     } catch (const std::bad_alloc &e) {
         std::cout << "bad_alloc: " << e.what() << '\n';

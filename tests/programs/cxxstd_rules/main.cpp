@@ -25,7 +25,9 @@ int main() {
     }
 #ifndef CLASSIC
     try {
-        std::vector<char> a(0x7ff00000), b(0x7ff00000);
+        std::vector<char> a, b;   // reserved, not touched
+        a.reserve(0x7ff00000);
+        b.reserve(0x7ff00000);
         printf("vectors: both fit\n");
     } catch (const std::bad_alloc &e) {
         printf("vectors: %s\n", e.what());
