@@ -6,7 +6,8 @@
 # builds some two thousand programs twice):
 #   sh cxxstd/testsuite.sh [BUILD] [DIR...]
 # BUILD defaults to build/; DIRs to the library's main sections.  Results
-# in BUILD/cxxstd/testsuite/results.txt.  JOBS (default 6) runs in parallel.
+# in BUILD/cxxstd/testsuite/results.txt.  JOBS (default 6) runs in parallel;
+# VXCXXFLAGS adds options to vxc++'s commands.
 set -u
 here=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$here/build}" && pwd)
@@ -70,7 +71,13 @@ one() {
     rm -rf "$d"
 }
 list=$(for d in $dirs; do grep -rl "dg-do run" "$ts/$d" --include=*.cc; done | sort)
-: > "$work/results.txt"
+# RESUME=1 keeps the results of an interrupted run and runs the rest.
+if [ -n "${RESUME:-}" ] && [ -f "$work/results.txt" ]; then
+    done_list=$(cut -d' ' -f1 "$work/results.txt")
+    list=$(for t in $list; do echo "$done_list" | grep -qx "${t#$ts/}" || echo "$t"; done)
+else
+    : > "$work/results.txt"
+fi
 # Each test in a subshell of its own, JOBS at a time.
 n=0
 for t in $list; do
