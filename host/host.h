@@ -300,6 +300,20 @@ void HostStartProcess(int argc, char **argv, char **envp);
 // without a system call.
 enum { HOST_FAST_SSE2 = 1, HOST_FAST_SYSENTRY = 2, HOST_FAST_VDSO_CLOCK = 4 };
 unsigned long HostQueryFastPaths(void);
+// The program's image as the kernel described it at start-up (the
+// auxiliary vector): its program headers and the 16 random bytes the kernel
+// made for the process.  Any of them may be null/0 when the kernel gave none.
+typedef struct HostProgramImage {
+    const void          *phdr;      // the program headers, as loaded
+    unsigned long        phnum;
+    unsigned long        phent;     // bytes per header
+    const unsigned char *random;    // 16 bytes
+} HostProgramImage;
+APIRET HostQueryProgramImage(HostProgramImage *image);
+// Makes block the calling thread's thread pointer: %gs then addresses it
+// from offset 0, as the i386 TLS ABI expects (the block's first word must be
+// its own address).  The child of a process start inherits it.
+APIRET HostSetThreadPointer(void *block);
 // Registers a call for the host's process end (as the host calls a module's
 // entry when the process ends).  At most 8.
 int HostAtProcessEnd(void (*fn)(void));
