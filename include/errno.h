@@ -52,4 +52,31 @@ _VX_END
 #define EBADLOCALE  50  /* locale data not usable */
 #define ERECLEN     51  /* record length larger than block size */
 #define EOS2ERR     60  /* host error: code in _doserrno */
+
+/* ---- POSIX errno values ----------------------------------------------- */
+/* Conditions POSIX calls report that the runtime's own numbers above do not
+   name. */
+#ifdef _VX_POSIX_VISIBLE
+#define EPERM        61   /* operation not permitted */
+#define ESRCH        62   /* no such process */
+#define EIO          63   /* input/output error */
+#define ENXIO        64   /* no such device or address */
+#define E2BIG        65   /* argument list too long */
+#define ENOTDIR      66   /* not a directory */
+#define EISDIR       67   /* is a directory */
+#define ENFILE       68   /* too many open files in the system */
+#define ENOTTY       69   /* not a terminal */
+#define EFBIG        70   /* file too large */
+#define ESPIPE       71   /* a pipe cannot be positioned */
+#define EROFS        72   /* read-only file system */
+#define EMLINK       73   /* too many links */
+#define EPIPE        74   /* broken pipe */
+#define ENAMETOOLONG 75   /* name too long */
+#define ENOTEMPTY    76   /* directory not empty */
+#define ELOOP        77   /* too many levels of symbolic links */
+#define ENOSYS       78   /* function not supported */
+#define EBUSY        79   /* device or resource busy */
+#define EWOULDBLOCK  EAGAIN
+#endif
+/* ---- end of POSIX errno values ---------------------------------------- */
 #endif
