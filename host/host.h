@@ -592,8 +592,9 @@ APIRET HostCreateLink(const char *target, const char *path, int symbolic);
 APIRET HostReadLink(const char *path, char *buf, unsigned long len, unsigned long *actual);
 // The absolute Linux name of an existing file, every link resolved.
 APIRET HostQueryNativeName(const char *path, char *buf, unsigned long len);
-// A pipe: handles for its read and write ends (inheritable).
-APIRET HostCreatePipe(HFILE *read_end, HFILE *write_end);
+// A pipe: handles for its read and write ends; flags HOST_OPEN_NOINHERIT
+// keeps both from child processes.
+APIRET HostCreatePipe(HFILE *read_end, HFILE *write_end, unsigned long flags);
 // Waits; 95 when a signal cut the wait short (the time left in remaining).
 APIRET HostSleep(long seconds, long nanoseconds, long *remaining2);
 // Clocks: 0 the real-time clock (UTC), 1 the monotonic clock, 2 the process's

@@ -174,4 +174,27 @@ char *tempnam(char *dir, char *prefix);
 int rmtmp(void);
 #endif
 /* ---- end of streams ------------------------------------------------- */
+
+/* ---- POSIX additions -------------------------------------------------- */
+#ifdef _VX_POSIX_VISIBLE
+#include <sys/types.h>
+_VX_BEGIN
+int fseeko(FILE *stream, off_t offset, int origin);
+off_t ftello(FILE *stream);
+ssize_t getdelim(char **line, size_t *size, int delim, FILE *stream);
+ssize_t getline(char **line, size_t *size, FILE *stream);
+int dprintf(int handle, const char *format, ...);
+int vdprintf(int handle, const char *format, va_list args);
+/* The command runs under /bin/sh; the stream is binary. */
+FILE *popen(const char *command, const char *mode);
+int pclose(FILE *stream);
+_VX_END
+#endif
+#if defined(_VX_GNU_VISIBLE) || defined(_VX_DEFAULT_SOURCE)
+_VX_BEGIN
+int asprintf(char **out, const char *format, ...);
+int vasprintf(char **out, const char *format, va_list args);
+_VX_END
+#endif
+/* ---- end of POSIX additions ------------------------------------------- */
 #endif

@@ -11,7 +11,7 @@
 VX_POSIX int pipe(int fd[2]) {
     if (!fd) { errno = EINVAL; return -1; }
     HFILE r, w;
-    APIRET rc = HostCreatePipe(&r, &w);
+    APIRET rc = HostCreatePipe(&r, &w, 0);
     if (rc) return _PosixFail(rc);
     // Binary handles: a pipe carries bytes as they are.
     _HandleSetFlags((int)r, 0);

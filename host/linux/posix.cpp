@@ -168,10 +168,10 @@ APIRET HostQueryNativeName(const char *path, char *buf, unsigned long len) {
     return 0;
 }
 
-APIRET HostCreatePipe(HFILE *read_end, HFILE *write_end) {
+APIRET HostCreatePipe(HFILE *read_end, HFILE *write_end, unsigned long flags) {
     if (!read_end || !write_end) return HOSTERR_INVALID_PARAMETER;
     long fds[2];
-    long r = lx::sys1(lx::NR_pipe, (long)fds);
+    long r = lx::sys2(lx::NR_pipe2, (long)fds, (flags & HOST_OPEN_NOINHERIT) ? lx::O_CLOEXEC : 0);
     if (lx::failed(r)) return Err(r);
     *read_end = (HFILE)fds[0];
     *write_end = (HFILE)fds[1];
