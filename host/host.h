@@ -613,6 +613,24 @@ APIRET HostQueryIds(unsigned long *ids4);
 APIRET HostQueryHostName(char *buf, unsigned long len);
 // Processors the process may run on.
 unsigned long HostQueryProcessorCount(void);
+// Signals by their kernel numbers, for the ones the host does not take for
+// itself (not SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGINT, SIGTERM, SIGQUIT:
+// those give 87).  fn runs when the signal arrives, at once (no deferral);
+// HOST_SIGCALL_DEFAULT and HOST_SIGCALL_IGNORE as fn give the kernel's
+// default and ignoring.  A broken pipe stays ignored unless fn is a call.
+#define HOST_SIGCALL_DEFAULT ((void (*)(int))0)
+#define HOST_SIGCALL_IGNORE  ((void (*)(int))1)
+enum { HOST_SIGCALL_RESETHAND = 1, HOST_SIGCALL_NODEFER = 2, HOST_SIGCALL_RESTART = 4 };
+APIRET HostSetSignalCall(unsigned long kernel_sig, void (*fn)(int), unsigned long flags);
+// Sends a kernel signal to a process (0 tests that it exists); 5 when not
+// allowed, 184 when there is no such process.
+APIRET HostSignalProcess(unsigned long pid, unsigned long kernel_sig);
+// Blocks (how 0), unblocks (1) or sets (2) the kernel signals of mask (bit
+// n-1 for signal n); the previous mask into *old.
+APIRET HostBlockSignals(int how, unsigned long long mask, unsigned long long *old);
+// A kernel SIGALRM after seconds (0: none); the seconds left of the previous
+// request into *previous.
+APIRET HostSetAlarm(unsigned long seconds, unsigned long *previous);
 // Directory streams: one entry per call; 18 at the end.
 typedef struct HostDirStream {
     HFILE         handle;
