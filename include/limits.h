@@ -28,6 +28,7 @@
 #define _MAX_EXT   256
 
 /* ---- POSIX limits ----------------------------------------------------- */
+#include <_vxdefs.h>
 #if defined(_VX_POSIX_VISIBLE) || defined(_VX_XOPEN_VISIBLE)
 #define PATH_MAX  4096     /* a Linux path name, with its terminating NUL */
 #define NAME_MAX  255

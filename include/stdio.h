@@ -185,6 +185,10 @@ ssize_t getdelim(char **line, size_t *size, int delim, FILE *stream);
 ssize_t getline(char **line, size_t *size, FILE *stream);
 int dprintf(int handle, const char *format, ...);
 int vdprintf(int handle, const char *format, va_list args);
+/* Streams over memory: the contents go back to buf (or *ptr and *size)
+   at each flush and at close. */
+FILE *fmemopen(void *buf, size_t size, const char *mode);
+FILE *open_memstream(char **ptr, size_t *size);
 /* The command runs under /bin/sh; the stream is binary. */
 FILE *popen(const char *command, const char *mode);
 int pclose(FILE *stream);

@@ -176,8 +176,11 @@ char *mkdtemp(char *name_template);
 /* The absolute Linux name with every link resolved ("/home/u/f", never the
    runtime's "C:\home\u\f" form). */
 char *realpath(const char *path, char *resolved);
+int clearenv(void);
 long random(void);
 void srandom(unsigned int seed);
+char *initstate(unsigned int seed, char *state, size_t size);
+char *setstate(char *state);
 double drand48(void);
 double erand48(unsigned short xsubi[3]);
 long lrand48(void);

@@ -60,6 +60,10 @@ _VX_END
 #define _PC_PIPE_BUF  5
 
 _VX_BEGIN
+extern char **_environ;
+#ifndef environ
+#define environ _environ
+#endif
 unsigned int sleep(unsigned int seconds);
 int usleep(useconds_t microseconds);
 unsigned int alarm(unsigned int seconds);
@@ -83,6 +87,16 @@ int gethostname(char *name, size_t size);
 extern char *optarg;
 extern int optind, opterr, optopt;
 int getopt(int argc, char *const argv[], const char *options);
+
+/* The runtime's program execution and process end (<process.h>,
+   <stdlib.h>) under the names POSIX programs include them by. */
+void _exit(int status) _VX_NORETURN;
+int execl(const char *path, const char *arg0, ...);
+int execle(const char *path, const char *arg0, ...);
+int execlp(const char *path, const char *arg0, ...);
+int execv(const char *path, char *const *argv);
+int execve(const char *path, char *const *argv, char *const *envp);
+int execvp(const char *path, char *const *argv);
 _VX_END
 #endif
 /* ---- end of POSIX calls ----------------------------------------------- */

@@ -52,6 +52,14 @@ VX_POSIX int unsetenv(const char *name) {
     return 0;
 }
 
+VX_POSIX int clearenv(void) {
+    _GlobalArea *g = _PGLOBAL_PTR;
+    if (g->env_vector) g->env_vector[0] = nullptr;
+    g->env_count = 0;
+    g->env_bytes = 0;
+    return 0;
+}
+
 namespace {
 
 // Fills the trailing "XXXXXX" of t with letters and digits; false (EINVAL)
@@ -126,44 +134,99 @@ VX_POSIX char *realpath(const char *path, char *resolved) {
     return resolved;
 }
 
-// ---- random / srandom: an additive feedback generator over 31 words ------
+// ---- random / srandom / initstate / setstate ---------------------------
+// An additive feedback generator r[i] = r[i - deg] + r[i - deg + sep] over a
+// table of deg words (deg 31 by default), or for a state of fewer than 32
+// bytes a linear congruential one.  A state buffer holds a header word (the
+// kind and the two positions) and then the table, so setstate can resume it.
 namespace {
 
-unsigned long g_state[31];
-int g_front = 3, g_rear = 0;
+struct Kind { unsigned long bytes; int deg, sep; };
+const Kind kKinds[] = { { 8, 0, 0 }, { 32, 7, 3 }, { 64, 15, 1 }, { 128, 31, 3 }, { 256, 63, 1 } };
+
+unsigned long g_default_state[32] = { 3 };   // kind 3: the 31-word table
+unsigned long *g_state = g_default_state;
 bool g_seeded;
 
-void Seed(unsigned long seed) {
-    g_state[0] = seed ? seed : 1;
-    for (int i = 1; i < 31; ++i) {
-        // 16807 * x mod (2^31 - 1), by Schrage's method
-        long hi = (long)g_state[i - 1] / 127773, lo = (long)g_state[i - 1] % 127773;
-        long w = 16807 * lo - 2836 * hi;
-        g_state[i] = (unsigned long)(w < 0 ? w + 2147483647 : w);
+int KindOf(const unsigned long *st) { return (int)(st[0] & 0xFF); }
+int Front(const unsigned long *st) { return (int)(st[0] >> 8 & 0xFF); }
+int Rear(const unsigned long *st) { return (int)(st[0] >> 16 & 0xFF); }
+void SetPos(unsigned long *st, int front, int rear) {
+    st[0] = (st[0] & 0xFF) | (unsigned long)front << 8 | (unsigned long)rear << 16;
+}
+
+long Next(unsigned long *st) {
+    unsigned long *r = st + 1;
+    const Kind &k = kKinds[KindOf(st)];
+    if (k.deg == 0) {
+        r[0] = (r[0] * 1103515245u + 12345u) & 0x7FFFFFFF;
+        return (long)r[0];
     }
-    g_front = 3;
-    g_rear = 0;
-    g_seeded = true;
-    for (int i = 0; i < 310; ++i) random();
+    int f = Front(st), b = Rear(st);
+    r[f] += r[b];
+    long out = (long)((r[f] >> 1) & 0x7FFFFFFF);
+    if (++f >= k.deg) f = 0;
+    if (++b >= k.deg) b = 0;
+    SetPos(st, f, b);
+    return out;
+}
+
+void Seed(unsigned long *st, unsigned long seed) {
+    unsigned long *r = st + 1;
+    const Kind &k = kKinds[KindOf(st)];
+    r[0] = seed ? seed : 1;
+    if (k.deg == 0) { r[0] = seed; return; }
+    for (int i = 1; i < k.deg; ++i) {
+        // 16807 * x mod (2^31 - 1), by Schrage's method
+        long hi = (long)r[i - 1] / 127773, lo = (long)r[i - 1] % 127773;
+        long w = 16807 * lo - 2836 * hi;
+        r[i] = (unsigned long)(w < 0 ? w + 2147483647 : w);
+    }
+    SetPos(st, k.sep, 0);
+    for (int i = 0; i < 10 * k.deg; ++i) Next(st);
+}
+
+void EnsureSeeded() {
+    if (!g_seeded) { g_seeded = true; Seed(g_default_state, 1); }
 }
 
 } // namespace
 
-VX_POSIX void srandom(unsigned int seed) { Seed(seed); }
+VX_POSIX void srandom(unsigned int seed) {
+    g_seeded = true;
+    Seed(g_state, seed);
+}
 
 VX_POSIX long random(void) {
-    if (!g_seeded) Seed(1);
-    g_state[g_front] += g_state[g_rear];
-    long r = (long)((g_state[g_front] >> 1) & 0x7FFFFFFF);
-    if (++g_front >= 31) g_front = 0;
-    if (++g_rear >= 31) g_rear = 0;
-    return r;
+    EnsureSeeded();
+    return Next(g_state);
+}
+
+VX_POSIX char *initstate(unsigned int seed, char *state, size_t size) {
+    if (!state || size < 8) { errno = EINVAL; return nullptr; }
+    EnsureSeeded();
+    int kind = 0;
+    while (kind + 1 < 5 && size >= kKinds[kind + 1].bytes) ++kind;
+    char *old = (char *)g_state;
+    unsigned long *st = (unsigned long *)state;
+    st[0] = (unsigned long)kind;
+    g_state = st;
+    Seed(st, seed);
+    return old;
+}
+
+VX_POSIX char *setstate(char *state) {
+    if (!state || KindOf((unsigned long *)state) > 4) { errno = EINVAL; return nullptr; }
+    EnsureSeeded();
+    char *old = (char *)g_state;
+    g_state = (unsigned long *)state;
+    return old;
 }
 
 // ---- the 48-bit linear congruential family -------------------------------
 namespace {
 
-unsigned short g_x[3] = { 0x330E, 0xABCD, 0x1234 };
+unsigned short g_x[3] = { 0, 0, 0 };   // unseeded: the sequence starts at 0
 unsigned short g_a[3] = { 0xE66D, 0xDEEC, 0x0005 };
 unsigned short g_c = 0x000B;
 

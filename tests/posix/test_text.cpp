@@ -123,6 +123,38 @@ TEST(fnmatch_table) {
 
 // The sequences the common C libraries give for these seeds.
 TEST(random_families_match_their_definitions) {
+    // unseeded, the 48-bit sequence starts from 0
+    long first[] = { 0, 2116118, 89401895 };
+    for (long w : first) EXPECT_EQ(lrand48(), w);
+    // an initial state of the default size continues as the default does
+    long dflt[5];
+    for (long &v : dflt) v = random();
+    char state[128];
+    char *prev = initstate(1, state, sizeof state);
+    EXPECT_TRUE(prev != nullptr);
+    long again[5];
+    for (long &v : again) v = random();
+    EXPECT_MEMEQ(again, dflt, sizeof dflt);
+    // setstate resumes a state where it stopped
+    long next[3];
+    for (long &v : next) v = random();
+    setstate(prev);
+    char copy[128];
+    for (unsigned i = 0; i < sizeof copy; ++i) copy[i] = 0;
+    initstate(1, copy, sizeof copy);
+    for (int i = 0; i < 5; ++i) random();
+    long z[3];
+    for (long &v : z) v = random();
+    EXPECT_MEMEQ(z, next, sizeof z);          // the same steps from the same seed
+    setstate(state);
+    EXPECT_NE(random(), next[2]);             // state went on after next[2]
+    char small[8];
+    initstate(7, small, sizeof small);       // the short linear form
+    long s1 = random();
+    initstate(7, small, sizeof small);
+    EXPECT_EQ(random(), s1);
+    EXPECT_TRUE(initstate(1, small, 4) == nullptr);
+    setstate(prev);                           // the default state again
     srandom(1);
     long want1[] = { 1804289383, 846930886, 1681692777 };
     for (long w : want1) EXPECT_EQ(random(), w);
@@ -153,6 +185,21 @@ TEST(environment_by_name) {
     EXPECT_TRUE(getenv("VX_POSIX_T") == nullptr);
     for (char **e = _environ; *e; ++e) EXPECT_TRUE(strncmp(*e, "VX_POSIX_T", 10) != 0);
     EXPECT_EQ(unsetenv("VX_POSIX_T"), 0);             // absent: still fine
+    // clearenv empties the environment; setenv fills it again
+    char **saved = nullptr;
+    int count = 0;
+    for (char **e = _environ; e && *e; ++e) ++count;
+    saved = (char **)malloc((count + 1) * sizeof(char *));
+    for (int i = 0; i <= count; ++i) saved[i] = _environ[i];
+    EXPECT_EQ(clearenv(), 0);
+    EXPECT_TRUE(!_environ || !*_environ);
+    EXPECT_TRUE(getenv("PATH") == nullptr);
+    EXPECT_EQ(setenv("ONLY", "1", 0), 0);
+    EXPECT_STREQ(_environ[0], "ONLY=1");
+    EXPECT_TRUE(_environ[1] == nullptr);
+    clearenv();
+    for (int i = 0; i < count; ++i) _putenv(saved[i]);
+    free(saved);
     const char *bad[] = { nullptr, "", "A=B" };
     for (unsigned i = 0; i < 3; ++i) {
         CASE("bad name", (long)i);
@@ -216,6 +263,76 @@ TEST(allocated_and_handle_formatting) {
     errno = 0;
     EXPECT_EQ(dprintf(999, "x"), -1);
     EXPECT_EQ(errno, EBADF);
+}
+
+} // namespace
+
+namespace {
+
+TEST(memory_streams_write_back) {
+    // reading a buffer
+    char text[] = "alpha beta";
+    FILE *f = fmemopen(text, 10, "r");
+    EXPECT_TRUE(f != nullptr);
+    if (!f) return;
+    char word[16];
+    EXPECT_EQ(fscanf(f, "%15s", word), 1);
+    EXPECT_STREQ(word, "alpha");
+    EXPECT_EQ(fgetc(f), ' ');
+    EXPECT_EQ(fread(word, 1, sizeof word, f), 4u);
+    EXPECT_EQ(fgetc(f), EOF);
+    EXPECT_EQ(fputc('x', f), EOF);            // read only
+    clearerr(f);
+    EXPECT_EQ(fclose(f), 0);
+    EXPECT_STREQ(text, "alpha beta");
+
+    // writing into a buffer: there after a flush, NUL-terminated
+    char out[32];
+    memset(out, '#', sizeof out);
+    f = fmemopen(out, sizeof out, "w");
+    EXPECT_TRUE(f != nullptr);
+    if (!f) return;
+    fprintf(f, "n=%d", 42);
+    EXPECT_EQ(fflush(f), 0);
+    EXPECT_STREQ(out, "n=42");
+    fputs(" more", f);
+    EXPECT_EQ(fclose(f), 0);
+    EXPECT_STREQ(out, "n=42 more");
+
+    // appending after the buffer's text
+    char app[16] = "abc";
+    f = fmemopen(app, sizeof app, "a");
+    fputs("def", f);
+    fclose(f);
+    EXPECT_STREQ(app, "abcdef");
+
+    // a growing string
+    char *p = nullptr;
+    size_t n = 99;
+    f = open_memstream(&p, &n);
+    EXPECT_TRUE(f != nullptr);
+    if (!f) return;
+    for (int i = 0; i < 2000; ++i) fprintf(f, "%d,", i % 10);
+    EXPECT_EQ(fflush(f), 0);
+    EXPECT_EQ((unsigned)n, 4000u);
+    EXPECT_TRUE(p && p[3999] == ',' && p[4000] == 0);
+    fputs("end", f);
+    EXPECT_EQ(fclose(f), 0);
+    EXPECT_EQ((unsigned)n, 4003u);
+    EXPECT_STREQ(p + 3998, "9,end");
+    free(p);
+
+    // each stream's memory file is gone after close: two at once, then again
+    FILE *a = open_memstream(&p, &n), *b = fmemopen(nullptr, 8, "w+");
+    EXPECT_TRUE(a && b);
+    if (a) fclose(a);
+    if (b) fclose(b);
+    free(p);
+    errno = 0;
+    EXPECT_TRUE(fmemopen(out, 0, "r") == nullptr);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_TRUE(fmemopen(out, 4, "q") == nullptr);
+    EXPECT_TRUE(open_memstream(nullptr, &n) == nullptr);
 }
 
 } // namespace
