@@ -25,7 +25,7 @@ int _PosixStatus(const HostResultCodes &res) {
     return _PosixSignalNumber(res.code_result);
 }
 
-VX_POSIX pid_t waitpid(pid_t pid, int *status, int options) {
+VX_POSIX int waitpid(int pid, int *status, int options) {
     if (options & ~(WNOHANG | WUNTRACED)) { errno = EINVAL; return -1; }
     // pid -1 (and 0: this process's group, which holds only its children
     // here) is any child.

@@ -9,7 +9,7 @@
 #define _TIMEVAL_DEFINED
 struct timeval {
     time_t      tv_sec;
-    suseconds_t tv_usec;
+    long        tv_usec;   /* suseconds_t */
 };
 #endif
 

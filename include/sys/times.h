@@ -3,6 +3,7 @@
 #define _SYS_TIMES_H_VX
 #include <_vxdefs.h>
 #include <sys/types.h>
+#include <time.h>
 
 struct tms {
     clock_t tms_utime;    /* user time */

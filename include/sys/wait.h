@@ -17,7 +17,7 @@
 #define WCOREDUMP(s)   ((s) & 0x80)
 
 _VX_BEGIN
-pid_t waitpid(pid_t pid, int *status, int options);
-pid_t wait(int *status);
+int waitpid(int pid, int *status, int options);    /* pid_t */
+int wait(int *status);
 _VX_END
 #endif
