@@ -95,6 +95,16 @@ TEST(bad_paths_give_errno) {
         EXPECT_EQ(errno, calls[i].want);
     }
     CASE(nullptr, -1);
+    // each new errno value has a text of its own
+    struct Msg { int e; const char *word; } msgs[] = {
+        { ENAMETOOLONG, "too long" }, { ENOTDIR, "not a directory" }, { EPIPE, "pipe" },
+        { EPERM, "not permitted" }, { ESRCH, "process" }, { EBUSY, "busy" }, { ELOOP, "symbolic" },
+    };
+    for (const Msg &m : msgs) {
+        CASE(m.word, m.e);
+        EXPECT_TRUE(strstr(strerror(m.e), m.word) != nullptr);
+    }
+    CASE(nullptr, -1);
 }
 
 // Runs as an unprivileged user (the superuser reads everything): the
