@@ -58,7 +58,10 @@ enum {
     HOSTERR_MR_MSG_TOO_LONG    = 316,
     HOSTERR_MR_MID_NOT_FOUND   = 317,
     HOSTERR_MR_UN_ACC_MSGF     = 318,
-    HOSTERR_MR_INV_MSGF_FORMAT = 319
+    HOSTERR_MR_INV_MSGF_FORMAT = 319,
+    // a system failure that no code above describes: this base plus the
+    // library's errno value for it (<errno.h>)
+    HOSTERR_SYSTEM_BASE        = 0x10000
 };
 
 // ---- files and handles --------------------------------------------------
@@ -129,8 +132,12 @@ APIRET HostRaiseHandleLimit(long delta, unsigned long *new_max);
 APIRET HostFlushHandle(HFILE h);
 
 // Whether text-mode writes end a line with LF alone instead of CR LF (the
-// setting VXRT_TEXT_EOL=LF, for programs that feed Linux tools); read once.
+// setting VXRT_TEXT_EOL=LF or native, for programs that feed Linux tools);
+// read once.
 bool HostTextWritesLF();
+// Whether text mode translates nothing in either direction: no CR LF, no
+// Ctrl-Z end of file (VXRT_TEXT_EOL=native); read once.
+bool HostTextNative();
 
 // ---- paths and directories ---------------------------------------------
 // Names: "X:" names drive X (C: is "/" unless configured, VXRT_DRIVE_x=dir

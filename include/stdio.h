@@ -56,6 +56,10 @@ _VX_BEGIN
 extern FILE *stdin;
 extern FILE *stdout;
 extern FILE *stderr;
+/* ISO C has the standard streams as macros; these name the objects. */
+#define stdin  stdin
+#define stdout stdout
+#define stderr stderr
 
 int fflush(FILE *stream);
 int _flushall(void);
@@ -106,13 +110,25 @@ int sscanf(const char *s, const char *format, ...);
 int _sscanfieee(const char *s, const char *format, ...);
 int _sscanf_ansi(const char *s, const char *format, ...);
 _VX_END
+#ifdef _VX_C99_VISIBLE
+_VX_BEGIN
+/* the plain forms over an argument list */
+int vscanf(const char *format, va_list args);
+int vfscanf(FILE *stream, const char *format, va_list args);
+int vsscanf(const char *s, const char *format, va_list args);
+_VX_END
+#endif
 /* ---- end of formatted input -------------------------------------------- */
 
-#ifdef _VX_LEGACY_NAMES
+_VX_BEGIN
+#if defined(_VX_POSIX_VISIBLE) || defined(_VX_LEGACY_NAMES)
 int fileno(FILE *stream);
+#endif
+#ifdef _VX_LEGACY_NAMES
 int flushall(void);
 int fcloseall(void);
 #endif
+_VX_END
 
 /* ---- streams: opening, reading, writing, positioning ---------------- */
 _VX_BEGIN
@@ -166,13 +182,19 @@ _VX_END
 #define getchar() getc(stdin)
 #define putchar(c) putc((c), stdout)
 
-#ifdef _VX_LEGACY_NAMES
+_VX_BEGIN
+#if defined(_VX_POSIX_VISIBLE) || defined(_VX_LEGACY_NAMES)
 FILE *fdopen(int handle, const char *mode);
+#endif
+#if defined(_VX_XOPEN_VISIBLE) || defined(_VX_LEGACY_NAMES)
+char *tempnam(char *dir, char *prefix);
+#endif
+#ifdef _VX_LEGACY_NAMES
 int fgetchar(void);
 int fputchar(int c);
-char *tempnam(char *dir, char *prefix);
 int rmtmp(void);
 #endif
+_VX_END
 /* ---- end of streams ------------------------------------------------- */
 
 /* ---- POSIX additions -------------------------------------------------- */

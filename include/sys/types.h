@@ -37,6 +37,9 @@ typedef long blksize_t;
 typedef long blkcnt_t;
 typedef unsigned int useconds_t;
 typedef long suseconds_t;
+#endif
+#ifndef _VX_CLOCKID_T_DEFINED
+#define _VX_CLOCKID_T_DEFINED
 typedef int clockid_t;
 #endif
 #ifndef _CLOCK_T_DEFINED
