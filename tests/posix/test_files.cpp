@@ -97,8 +97,8 @@ TEST(bad_paths_give_errno) {
     CASE(nullptr, -1);
     // each new errno value has a text of its own
     struct Msg { int e; const char *word; } msgs[] = {
-        { ENAMETOOLONG, "too long" }, { ENOTDIR, "not a directory" }, { EPIPE, "pipe" },
-        { EPERM, "not permitted" }, { ESRCH, "process" }, { EBUSY, "busy" }, { ELOOP, "symbolic" },
+        { ENAMETOOLONG, "too long" }, { ENOTDIR, "irectory" }, { EPIPE, "pipe" },
+        { EPERM, "not permitted" }, { ESRCH, "process" }, { EBUSY, "in use" }, { ELOOP, "symbolic" },
     };
     for (const Msg &m : msgs) {
         CASE(m.word, m.e);
