@@ -2,9 +2,10 @@
 // back to the caller's storage when the stream is flushed and closed.
 //   fmemopen(buf, size, mode)   the memory file starts as buf's contents
 //                               ("r", "r+"), empty ("w", "w+"), or buf up to
-//                               its first NUL ("a", "a+"); after each flush
-//                               its first size bytes are buf again, with a
-//                               NUL after them when there is room.
+//                               its first NUL ("a", "a+"); each write reaches
+//                               buf (within size) at once, and each flush
+//                               puts a NUL after the contents when there is
+//                               room.
 //   open_memstream(&p, &n)      p (realloc'd) holds the contents and a NUL
 //                               after each flush, n their length.
 // Each stream has a memory file of its own under a name of its own, removed
@@ -67,7 +68,7 @@ void Sync(MemStream *m) {
         *m->sizeloc = n;
         return;
     }
-    if (!(m->f->open_mode & (OM_WRITE | OM_UPDATE))) return;   // read only
+    if (!(m->f->open_mode & (OM_WRITE | OM_APPEND | OM_UPDATE))) return;   // read only
     unsigned long n = CopyOut(r, m->buf, m->size);
     if (m->write_nul && n < m->size) m->buf[n] = 0;
 }
@@ -96,6 +97,14 @@ FILE *OpenNew(MemStream *m, const char *mode) {
 void Link(MemStream *m) { m->next = g_streams; g_streams = m; }
 
 } // namespace
+
+// fmemopen: every write reaches the caller's buffer at once (within size).
+extern "C" void _MemStreamWrote(FILE *f, unsigned long offset, const unsigned char *data, unsigned n) {
+    MemStream *m = Find(f);
+    if (!m || m->ptr || offset >= m->size) return;
+    unsigned long k = m->size - offset < n ? m->size - offset : n;
+    memcpy(m->buf + offset, data, k);
+}
 
 extern "C" void _MemStreamFlushed(FILE *f) {
     if (MemStream *m = Find(f)) Sync(m);
@@ -152,8 +161,7 @@ VX_POSIX FILE *fmemopen(void *buf, size_t size, const char *mode) {
     fflush(f);
     if (kind == 'r') fseek(f, 0, SEEK_SET);
     // The stream's own mode: read only for "r", write only for "w" and "a".
-    f->open_mode = plus ? (f->open_mode | OM_UPDATE)
-                 : kind == 'r' ? OM_READ : kind == 'w' ? OM_WRITE : OM_WRITE | OM_APPEND;
+    f->open_mode = (kind == 'r' ? OM_READ : kind == 'w' ? OM_WRITE : OM_APPEND) | (plus ? OM_UPDATE : 0);
     m->f = f;
     Link(m);
     return f;

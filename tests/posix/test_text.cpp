@@ -299,12 +299,31 @@ TEST(memory_streams_write_back) {
     EXPECT_EQ(fclose(f), 0);
     EXPECT_STREQ(out, "n=42 more");
 
-    // appending after the buffer's text
+    // appending after the buffer's text, also after a seek back ("a+")
     char app[16] = "abc";
     f = fmemopen(app, sizeof app, "a");
     fputs("def", f);
     fclose(f);
     EXPECT_STREQ(app, "abcdef");
+    f = fmemopen(app, sizeof app, "a+");
+    EXPECT_EQ(ftell(f), 6L);
+    fseek(f, 0, SEEK_SET);
+    EXPECT_EQ(fgetc(f), 'a');
+    fseek(f, 0, SEEK_CUR);
+    fputs("gh", f);
+    fflush(f);
+    EXPECT_EQ(ftell(f), 8L);
+    EXPECT_STREQ(app, "abcdefgh");
+    fclose(f);
+
+    // "r+": a write reaches the buffer with no flush
+    char upd[8] = "xxxxxxx";
+    f = fmemopen(upd, 7, "r+");
+    fputs("ab", f);
+    fseek(f, 0, SEEK_SET);                    // a seek writes the stream's buffer out
+    EXPECT_STREQ(upd, "abxxxxx");
+    EXPECT_EQ(fgetc(f), 'a');
+    fclose(f);
 
     // a growing string
     char *p = nullptr;
