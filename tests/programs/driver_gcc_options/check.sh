@@ -56,6 +56,12 @@ $cc -MM "$work/pp.c" | grep -q 'pp.o:' || fail "-MM"
 (cd "$work" && $cc -S pp.c) && grep -q 'v:' "$work/pp.s" || fail "-S"
 (cd "$work" && $cc -O1 -MD -MF dep.d "$src" -o md) && grep -q 'main.c' "$work/dep.d" && runs "$work/md" ||
     fail "-MD with a link"
+# A relocatable link of the program's own objects, linked again as a program.
+(cd "$work" && $cc -O1 -c "$src" -o part.o && $cc -r part.o -o whole.o && $cc whole.o -o relinked) &&
+    runs "$work/relinked" || fail "-r"
+# Without the library the program's calls stay undefined.
+if $cc -O1 "$src" -nodefaultlibs -o "$work/nolib" 2>"$work/nolib.err"; then fail "-nodefaultlibs linked"; fi
+grep -q 'undefined reference' "$work/nolib.err" || fail "-nodefaultlibs: $(cat "$work/nolib.err")"
 # -v shows the commands and still builds.
 $cc -v -O1 "$src" -o "$work/verbose" >"$work/v.log" 2>&1 && grep -q 'collect2\|ld' "$work/v.log" || fail "-v with input"
 
