@@ -63,6 +63,11 @@ TEST(getopt_table) {
         { "p --output", "", true, "?o|" },
         { "p --nope -v", "v", true, "?-v|" },
         { "p --verbose=1", "", true, "?v|" },
+        { "p -a x", "+a", false, "a|x" },              // '+' is no option letter
+        { "p -+", "+a", false, "?+|" },
+        { "p -o", "+:o:", false, ":o|" },
+        { "p -a x -b -- y", "-ab", false, "a\x01=xb|y" },  // operands in order
+        { "p x --output f", "-", true, "\x01=xo=f|" },
     };
     char out[256];
     for (unsigned i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
