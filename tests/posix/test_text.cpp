@@ -240,6 +240,12 @@ TEST(lines_of_any_length) {
     EXPECT_EQ((long)getline(&line, &cap, f), -1L);
     EXPECT_EQ(fseeko(f, 2, SEEK_SET), 0);
     EXPECT_EQ((long)ftello(f), 2L);
+    // POSIX failures are -1 (fseek's own failure result is 1)
+    errno = 0;
+    EXPECT_EQ(fseeko(f, -1, SEEK_SET), -1);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(fseeko(f, 0, 7), -1);
+    EXPECT_EQ((long)ftello(f), 2L);
     free(line);
     errno = 0;
     EXPECT_EQ((long)getline(nullptr, &cap, f), -1L);
