@@ -1,0 +1,443 @@
+// The C99 transcendental functions in long double on the unit, and their
+// float and double forms (and the double functions C99 added): each
+// computes in extended precision and rounds once to its format.
+#include <math.h>
+#include "math/c99int.h"
+
+namespace c99 {
+extern const u32 kTwoOverPi[540];
+extern const L kPio2_1, kPio2_2, kPio2_3, kPio2Hi, kPio2Lo, kLn2Hi, kLn2Lo;
+}
+
+using namespace c99;
+
+namespace {
+
+const L kTwoPi = 0.636619772367581343075535053490057448L;   // 2/pi
+const L kPio4 = 0.785398163397448309615660845819875721L;
+const L kInf = __builtin_huge_vall();
+
+inline L Overflow(bool neg) { volatile L big = 0x1p16383L; L r = big * big; return neg ? -r : r; }
+inline L Underflow(bool neg) { volatile L tiny = 0x1p-16382L; L r = tiny * tiny; return neg ? -r : r; }
+inline L Invalid() { volatile L z = 0; return z / z; }
+inline L Pole(bool neg) { volatile L z = 0; L r = 1 / z; return neg ? -r : r; }
+
+// e^(x + xl) for |xl| small against x.
+L Exp2Part(L x, L xl) {
+    if (IsNaN(x)) return x + x;
+    if (x > 11357.25L) return IsInf(x) ? x : Overflow(false);
+    if (x < -11432.0L) return IsInf(x) ? 0.0L : Underflow(false);
+    L n = Rint(x * 1.44269504088896340735992468100189214L);
+    L r = (x - n * kLn2Hi) - n * kLn2Lo + xl;
+    L f = F2xm1(r * 1.44269504088896340735992468100189214L);
+    return Scale(1 + f, n);
+}
+
+} // namespace
+
+namespace c99 {
+
+L ExpCore(L x) { return Exp2Part(x, 0); }
+
+L Expm1Core(L x) {
+    if (IsNaN(x)) return x + x;
+    L a = Fabs(x);
+    if (a < 0.3465L) {
+        if (a < 0x1p-65L) return x;     // x itself, inexact
+        return F2xm1(x * 1.44269504088896340735992468100189214L);
+    }
+    if (x > 11357.25L) return IsInf(x) ? x : Overflow(false);
+    if (x < -46) return -1 + 0x1p-70L;   // -1, inexact
+    L n = Rint(x * 1.44269504088896340735992468100189214L);
+    L r = (x - n * kLn2Hi) - n * kLn2Lo;
+    L f = F2xm1(r * 1.44269504088896340735992468100189214L);
+    // 2^n(1 + f) - 1 = (2^n - 1) + 2^n·f, 2^n - 1 exact for |n| < 64
+    L p = Scale(1, n);
+    if (n > 64) return Scale(1 + f, n);
+    return (p - 1) + p * f;
+}
+
+L Log1pCore(L x) {
+    if (IsNaN(x)) return x + x;
+    if (Fabs(x) < 0.29L) return Y2p1(x, Ln2());
+    if (x == kInf) return x;
+    L u = 1 + x;
+    if (u <= 0) return Y2(u, Ln2());     // -1: pole; below: invalid
+    // the rounding of 1 + x, put back to first order
+    return Y2(u, Ln2()) + (x - (u - 1)) / u;
+}
+
+// x - q·pi/2 = hi + lo with |hi| about pi/4 at most.
+void Rem2Pi(L x, L &hi, L &lo, int &q) {
+    L a = Fabs(x);
+    if (a <= kPio4) { hi = x; lo = 0; q = 0; return; }
+    if (a < 0x1p28L) {
+        L n = Rint(x * kTwoPi);
+        L r = x - n * kPio2_1;          // exact
+        L w = n * kPio2_2;              // exact
+        L t, te, p, pe, u, ue;
+        TwoSum(r, -w, t, te);
+        TwoProd(n, kPio2_3, p, pe);
+        TwoSum(t, -p, u, ue);
+        L l = (te + ue) - pe;
+        hi = u + l;
+        lo = l - (hi - u);
+        q = (int)(long long)n & 3;
+        return;
+    }
+    // Payne and Hanek: the bits of 2/pi that matter for a's exponent
+    LBits b;
+    b.v = a;
+    int e = (b.b.se & 0x7FFF) - 16383;  // a = m·2^(e-63)
+    u64 m = b.b.m;
+    int k0 = e >= 97 ? (e - 97) / 32 + 1 : 0;
+    u32 w[6], p[8] = { 0 };
+    for (int i = 0; i < 6; ++i) w[i] = kTwoOverPi[k0 + 5 - i];
+    u32 m0 = (u32)m, m1 = (u32)(m >> 32);
+    for (int i = 0; i < 6; ++i) {
+        u64 c = 0;
+        for (int j = 0; j < 2; ++j) {
+            u64 t = (u64)(j ? m1 : m0) * w[i] + p[i + j] + c;
+            p[i + j] = (u32)t;
+            c = t >> 32;
+        }
+        for (int k = i + 2; c && k < 8; ++k) { u64 t = (u64)p[k] + c; p[k] = (u32)t; c = t >> 32; }
+    }
+    int s = 32 * (k0 + 6) + 63 - e;     // p's bit s weighs 1
+    // bits [s-128, s+2) of p
+    u32 g[5];
+    for (int i = 0; i < 5; ++i) {
+        int pos = s - 128 + 32 * i, wq = pos >> 5, bq = pos & 31;
+        u32 lo32 = wq >= 0 && wq < 8 ? p[wq] : 0, hi32 = wq + 1 >= 0 && wq + 1 < 8 ? p[wq + 1] : 0;
+        g[i] = bq ? (lo32 >> bq) | (hi32 << (32 - bq)) : lo32;
+    }
+    int quad = g[4] & 3;
+    u64 fh = ((u64)g[3] << 32) | g[2], fl = ((u64)g[1] << 32) | g[0];
+    bool neg = false;
+    if (fh >> 63) {                      // fraction >= 1/2: take f - 1
+        quad = (quad + 1) & 3;
+        fl = ~fl + 1;
+        fh = ~fh + (fl == 0 ? 1 : 0);
+        neg = true;
+    }
+    L f1 = (L)fh * 0x1p-64L, f2 = (L)fl * 0x1p-128L;
+    L ph, pe;
+    TwoProd(f1, kPio2Hi, ph, pe);
+    L l = pe + (f1 * kPio2Lo + f2 * kPio2Hi);
+    hi = ph + l;
+    lo = l - (hi - ph);
+    if (neg) { hi = -hi; lo = -lo; }
+    if (LSign(x)) { hi = -hi; lo = -lo; quad = -quad; }
+    q = quad & 3;
+}
+
+} // namespace c99
+
+namespace {
+
+L SinCore(L x, bool cosine) {
+    if (!IsFinite(x)) return IsNaN(x) ? x + x : Invalid();
+    L hi, lo;
+    int q;
+    Rem2Pi(x, hi, lo, q);
+    if (cosine) q = (q + 1) & 3;
+    L r;
+    if (q & 1) r = Fcos(hi) - lo * hi;
+    else r = (lo == 0 ? Fsin(hi) : Fsin(hi) + lo);
+    return q & 2 ? -r : r;
+}
+
+L TanCore(L x) {
+    if (!IsFinite(x)) return IsNaN(x) ? x + x : Invalid();
+    L hi, lo;
+    int q;
+    Rem2Pi(x, hi, lo, q);
+    L t = Ftan(hi);
+    t += lo * (1 + t * t);
+    return q & 1 ? -1 / t : t;
+}
+
+L LogCore(L x, L c) {   // c·log2 x with c = ln 2, log10 2 or 1
+    if (x > 0.71L && x < 1.41L) return Y2p1(x - 1, c);
+    if (IsNaN(x)) return x + x;
+    return Y2(x, c);
+}
+
+L AsinCore(L x) {
+    if (IsNaN(x)) return x + x;
+    if (Fabs(x) > 1) return Invalid();
+    return Atan2(x, Sqrt((1 - x) * (1 + x)));
+}
+L AcosCore(L x) {
+    if (IsNaN(x)) return x + x;
+    if (Fabs(x) > 1) return Invalid();
+    return 2 * Atan2(Sqrt(1 - x), Sqrt(1 + x));
+}
+L AtanCore(L x) {
+    if (IsNaN(x)) return x + x;
+    return Atan2(x, 1);
+}
+L Atan2Core(L y, L x) {
+    if (IsNaN(x) || IsNaN(y)) return x + y;
+    return Atan2(y, x);
+}
+
+L SinhCore(L x) {
+    if (!IsFinite(x)) return x + x;
+    L a = Fabs(x), r;
+    if (a < 0x1p-33L) return x * (1 + 0x1p-70L);
+    if (a > 11355) {
+        L h = Exp2Part(a * 0.5L, 0);
+        r = h * (h * 0.5L);
+    } else {
+        L e = Expm1Core(a);
+        r = 0.5L * (e + e / (e + 1));
+    }
+    return LSign(x) ? -r : r;
+}
+L CoshCore(L x) {
+    if (!IsFinite(x)) return x * x;
+    L a = Fabs(x);
+    if (a > 11355) { L h = Exp2Part(a * 0.5L, 0); return h * (h * 0.5L); }
+    if (a < 0.5L) { L e = Expm1Core(a); return 1 + e * e / (2 * (1 + e)); }
+    L e = Exp2Part(a, 0);
+    return 0.5L * e + 0.5L / e;
+}
+L TanhCore(L x) {
+    if (IsNaN(x)) return x + x;
+    L a = Fabs(x), r;
+    if (a > 23) r = 1 - 0x1p-70L;
+    else if (a < 0x1p-33L) return x * (1 - 0x1p-70L);
+    else { L e = Expm1Core(2 * a); r = e / (e + 2); }
+    return LSign(x) ? -r : r;
+}
+L AsinhCore(L x) {
+    if (!IsFinite(x)) return x + x;
+    L a = Fabs(x), r;
+    if (a < 0x1p-33L) return x * (1 - 0x1p-70L);
+    if (a > 0x1p33L) r = Y2(a, Ln2()) + Ln2();
+    else r = Log1pCore(a + a * a / (1 + Sqrt(1 + a * a)));
+    return LSign(x) ? -r : r;
+}
+L AcoshCore(L x) {
+    if (IsNaN(x)) return x + x;
+    if (x < 1) return Invalid();
+    if (x > 0x1p33L) return IsInf(x) ? x : Y2(x, Ln2()) + Ln2();
+    L t = x - 1;
+    return Log1pCore(t + Sqrt(t * (x + 1)));
+}
+L AtanhCore(L x) {
+    if (IsNaN(x)) return x + x;
+    L a = Fabs(x), r;
+    if (a > 1) return Invalid();
+    if (a == 1) return Pole(LSign(x));
+    if (a < 0x1p-33L) return x * (1 + 0x1p-70L);
+    r = 0.5L * Log1pCore(2 * a / (1 - a));
+    return LSign(x) ? -r : r;
+}
+
+L Exp2Core(L x) {
+    if (IsNaN(x)) return x + x;
+    if (x >= 16384) return IsInf(x) ? x : Overflow(false);
+    if (x < -16446) return IsInf(x) ? 0.0L : Underflow(false);
+    L n = Rint(x);
+    return Scale(1 + F2xm1(x - n), n);
+}
+
+L CbrtCore(L x) {
+    if (!IsFinite(x) || x == 0) return x + x;
+    LBits b;
+    b.v = Fabs(x);
+    int ex = b.b.se & 0x7FFF;
+    if (!ex) { b.v *= 0x1p64L; ex = (b.b.se & 0x7FFF) - 64; }
+    int e = ex - 16383;                 // |x| = mant·2^e, mant in [1, 2)
+    int r3 = ((e % 3) + 3) % 3, q = (e - r3) / 3;
+    b.b.se = (unsigned short)(16383 + r3);
+    L m = b.v;                          // [1, 8)
+    // a first guess good to about 6 bits, then Newton steps
+    L y = 1 + m * (0.2970L - 0.0088L * m) - 0.000L;
+    y = 0.6666666666666666667L * y + m / (3 * y * y);
+    y = 0.6666666666666666667L * y + m / (3 * y * y);
+    y = 0.6666666666666666667L * y + m / (3 * y * y);
+    y = 0.6666666666666666667L * y + m / (3 * y * y);
+    // a last correction with the residual formed exactly
+    L y2, y2e, y3, y3e, t;
+    TwoProd(y, y, y2, y2e);
+    TwoProd(y2, y, y3, y3e);
+    t = (y3 - m) + (y3e + y2e * y);
+    y -= t / (3 * y2);
+    y = Scale(y, (L)q);
+    return LSign(x) ? -y : y;
+}
+
+L HypotCore(L x, L y) {
+    if (IsInf(x) || IsInf(y)) return kInf;
+    if (IsNaN(x) || IsNaN(y)) return x + y;
+    x = Fabs(x);
+    y = Fabs(y);
+    if (x < y) { L t = x; x = y; y = t; }
+    if (y == 0) return x;
+    int e = LExp(x) - 16383;
+    L sx = Scale(x, (L)-e), sy = Scale(y, (L)-e);
+    L h, he, k, ke;
+    TwoProd(sx, sx, h, he);
+    TwoProd(sy, sy, k, ke);
+    L s = h + k, se = (h - s) + k + he + ke;
+    L r = Sqrt(s);
+    r += (s - r * r + se) / (2 * r);
+    return Scale(r, (L)e);
+}
+
+// ln x = hi + lo to about 80 bits, x finite and positive.
+void LogHiLo(L x, L &hi, L &lo) {
+    LBits b;
+    b.v = x;
+    int ex = b.b.se & 0x7FFF, adj = 0;
+    if (!ex) { b.v *= 0x1p64L; adj = 64; ex = b.b.se & 0x7FFF; }
+    int k = ex - 16383 - adj;
+    b.b.se = 16383;
+    L m = b.v;
+    if (m > 1.41421356237309504880L) { m *= 0.5L; ++k; }
+    L num = m - 1, dh = m + 1, dl = m - (dh - 1);
+    L sh = num / dh, p, pe;
+    TwoProd(sh, dh, p, pe);
+    L sl = ((num - p) - pe - sh * dl) / dh;
+    L s = sh + sl, z = s * s;
+    L poly = 2.0L / 33;
+    poly = poly * z + 2.0L / 31;
+    poly = poly * z + 2.0L / 29;
+    poly = poly * z + 2.0L / 27;
+    poly = poly * z + 2.0L / 25;
+    poly = poly * z + 2.0L / 23;
+    poly = poly * z + 2.0L / 21;
+    poly = poly * z + 2.0L / 19;
+    poly = poly * z + 2.0L / 17;
+    poly = poly * z + 2.0L / 15;
+    poly = poly * z + 2.0L / 13;
+    poly = poly * z + 2.0L / 11;
+    poly = poly * z + 2.0L / 9;
+    poly = poly * z + 2.0L / 7;
+    poly = poly * z + 2.0L / 5;
+    poly = poly * z + 2.0L / 3;
+    L a = (L)k * kLn2Hi, h, e1;
+    TwoSum(a, 2 * sh, h, e1);
+    L l = e1 + ((L)k * kLn2Lo + 2 * sl + s * z * poly);
+    hi = h + l;
+    lo = l - (hi - h);
+}
+
+bool IsInt(L y) { return Rint(y) == y; }
+bool IsOdd(L y) { return IsInt(y) && Fabs(y) < 0x1p64L && !IsInt(y * 0.5L); }
+
+L PowCore(L x, L y) {
+    if (y == 0 || x == 1) return 1;
+    if (IsNaN(x) || IsNaN(y)) return x + y;
+    bool odd = IsOdd(y);
+    if (x == 0) {
+        if (y < 0) return Pole(odd && LSign(x));
+        return odd ? x : 0.0L;
+    }
+    if (IsInf(y)) {
+        L a = Fabs(x);
+        if (a == 1) return 1;
+        return (a > 1) == (y > 0) ? kInf : 0.0L;
+    }
+    if (IsInf(x)) {
+        bool neg = LSign(x) && odd;
+        L r = y > 0 ? kInf : 0.0L;
+        return neg ? -r : r;
+    }
+    bool neg = false;
+    if (x < 0) {
+        if (!IsInt(y)) return Invalid();
+        neg = odd;
+        x = -x;
+    }
+    if (y == 2) { L r = x * x; return neg ? -r : r; }
+    L lh, ll, th, tl;
+    LogHiLo(x, lh, ll);
+    TwoProd(y, lh, th, tl);
+    tl += y * ll;
+    L r;
+    if (th > 11357.25L) r = Overflow(false);
+    else if (th < -11432.0L) r = Underflow(false);
+    else r = Exp2Part(th, tl);
+    return neg ? -r : r;
+}
+
+} // namespace
+
+// The three forms of a one-argument function over its long double core.
+#define C99_F_L(name, expr) \
+    extern "C" float name##f(float x) { Guard g(false); L a = x; return g.Done<float>(expr); } \
+    extern "C" long double name##l(long double x) { Guard g(false); L a = x; return g.Done<L>(expr); }
+#define C99_D(name, expr) \
+    extern "C" double name(double x) { Guard g(false); L a = x; return g.Done<double>(expr); }
+
+C99_F_L(exp, ExpCore(a))
+C99_F_L(exp2, Exp2Core(a))
+C99_F_L(expm1, Expm1Core(a))
+C99_F_L(log, LogCore(a, Ln2()))
+C99_F_L(log2, LogCore(a, 1))
+C99_F_L(log10, LogCore(a, Lg2()))
+C99_F_L(log1p, Log1pCore(a))
+C99_F_L(sin, SinCore(a, false))
+C99_F_L(cos, SinCore(a, true))
+C99_F_L(tan, TanCore(a))
+C99_F_L(asin, AsinCore(a))
+C99_F_L(acos, AcosCore(a))
+C99_F_L(atan, AtanCore(a))
+C99_F_L(sinh, SinhCore(a))
+C99_F_L(cosh, CoshCore(a))
+C99_F_L(tanh, TanhCore(a))
+C99_F_L(asinh, AsinhCore(a))
+C99_F_L(acosh, AcoshCore(a))
+C99_F_L(atanh, AtanhCore(a))
+C99_F_L(cbrt, CbrtCore(a))
+C99_D(exp2, Exp2Core(a))
+C99_D(expm1, Expm1Core(a))
+C99_D(log1p, Log1pCore(a))
+C99_D(asinh, AsinhCore(a))
+C99_D(acosh, AcoshCore(a))
+C99_D(atanh, AtanhCore(a))
+
+extern "C" {
+
+// log2 and cbrt in place under a plain word for the usual arguments.
+double log2(double x) {
+    u64 u = DBits(x);
+    if (PlainCW(GetCW()) && (u >> 52) - 1 < 0x7FE && (u >> 52) < 0x7FF) {
+        L a = x;
+        return Round<double>(LogCore(a, 1));
+    }
+    Guard g;
+    L a = x;
+    return g.Done<double>(LogCore(a, 1));
+}
+
+double cbrt(double x) {
+    u64 u = DBits(x);
+    unsigned e = (unsigned)(u >> 52) & 0x7FF;
+    if (PlainCW(GetCW()) && e - 1 < 0x7FE) return Round<double>(CbrtCore(x));
+    Guard g;
+    L a = x;
+    return g.Done<double>(CbrtCore(a));
+}
+
+float sqrtf(float x) {
+    u32 u = FBits(x);
+    if (u - 1 < 0x7F7FFFFFu && PlainCW(GetCW())) return Round<float>(Sqrt(x));
+    Guard g(true);
+    L a = x;
+    return g.Done<float>(Sqrt(a));
+}
+long double sqrtl(long double x) { Guard g(true); return g.Done<L>(Sqrt(x)); }
+
+float atan2f(float y, float x) { Guard g; L a = y, b = x; return g.Done<float>(Atan2Core(a, b)); }
+long double atan2l(long double y, long double x) { Guard g; return g.Done<L>(Atan2Core(y, x)); }
+float hypotf(float x, float y) { Guard g; L a = x, b = y; return g.Done<float>(HypotCore(a, b)); }
+long double hypotl(long double x, long double y) { Guard g; return g.Done<L>(HypotCore(x, y)); }
+float powf(float x, float y) { Guard g; L a = x, b = y; return g.Done<float>(PowCore(a, b)); }
+long double powl(long double x, long double y) { Guard g; return g.Done<L>(PowCore(x, y)); }
+
+}
