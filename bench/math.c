@@ -2,7 +2,7 @@
    function over an array of arguments from its usual domain, many times.
    The results are summed; the sum's integer part (stable against last-bit
    differences between the libraries) gives the exit status.
-   BENCH_PHASES: sin cos exp log pow sqrt floor fmod atan2
+   BENCH_PHASES: sin cos exp log pow sqrt floor fmod atan2 sqrtf sinf expf round lround fma log2 cbrt expl
    BENCH_SYSTEM_LIBS: -lm */
 #include <math.h>
 #include <string.h>
@@ -63,6 +63,16 @@ PHASE1(sqrt, sqrt(*x))
 PHASE1(floor, floor(*x))
 PHASE2(fmod, fmod(*x, *y))
 PHASE2(atan2, atan2(*x, *y))
+/* the float, long double and C99 phases */
+PHASE1(sqrtf, sqrtf((float)*x))
+PHASE1(sinf, sinf((float)*x))
+PHASE1(expf, expf((float)*x) * 1e-18)
+PHASE1(round, round(*x))
+PHASE1(lround, (double)lround(*x))
+PHASE2(fma, fma(*x, *y, *x))
+PHASE1(log2, log2(*x))
+PHASE1(cbrt, cbrt(*x))
+PHASE1(expl, (double)(expl((long double)*x) * 1e-18L))
 
 int main(int argc, char **argv)
 {
@@ -70,7 +80,11 @@ int main(int argc, char **argv)
     double s;
     if (!strcmp(p, "sin") || !strcmp(p, "cos")) fill(-10, 10, 0, 1);
     else if (!strcmp(p, "exp")) fill(-50, 50, 0, 1);
-    else if (!strcmp(p, "log") || !strcmp(p, "sqrt")) fill(0.001, 1000, 0, 1);
+    else if (!strcmp(p, "expf") || !strcmp(p, "expl")) fill(-50, 50, 0, 1);
+    else if (!strcmp(p, "log") || !strcmp(p, "sqrt") || !strcmp(p, "sqrtf") || !strcmp(p, "log2")) fill(0.001, 1000, 0, 1);
+    else if (!strcmp(p, "sinf")) fill(-10, 10, 0, 1);
+    else if (!strcmp(p, "round") || !strcmp(p, "lround")) fill(-1e6, 1e6, 0, 1);
+    else if (!strcmp(p, "cbrt")) fill(-1000, 1000, 0, 1);
     else if (!strcmp(p, "pow")) fill(0.1, 10, -5, 5);
     else if (!strcmp(p, "floor")) fill(-1e6, 1e6, 0, 1);
     else if (!strcmp(p, "fmod")) fill(-1e4, 1e4, 0.5, 50);
@@ -83,6 +97,15 @@ int main(int argc, char **argv)
     else if (!strcmp(p, "sqrt")) s = run_sqrt();
     else if (!strcmp(p, "floor")) s = run_floor();
     else if (!strcmp(p, "fmod")) s = run_fmod();
+    else if (!strcmp(p, "sqrtf")) s = run_sqrtf();
+    else if (!strcmp(p, "sinf")) s = run_sinf();
+    else if (!strcmp(p, "expf")) s = run_expf();
+    else if (!strcmp(p, "round")) s = run_round();
+    else if (!strcmp(p, "lround")) s = run_lround();
+    else if (!strcmp(p, "fma")) s = run_fma();
+    else if (!strcmp(p, "log2")) s = run_log2();
+    else if (!strcmp(p, "cbrt")) s = run_cbrt();
+    else if (!strcmp(p, "expl")) s = run_expl();
     else s = run_atan2();
     return (int)((long long)s & 0x7F);
 }

@@ -197,11 +197,51 @@ template <class T> T Plain(T x, T y, T z) {
     return g.Done<T>(p + (L)z);
 }
 
+double SlowFma(double x, double y, double z);
+
+// The usual case on the unit: x·y = ph + pl exactly, ph + z = sh + sl
+// exactly, and sh + (sl + pl) rounded to 64 bits then to 53 is the result
+// rounded once unless the 64-bit sum falls on a midpoint of doubles (then
+// the rest decides the direction).  Under a plain word and for results in
+// the normal range only.
+bool FastFma(double x, double y, double z, double &out) {
+    L ph, pl, sh, sl, t, tl, u, ue;
+    TwoProd(x, y, ph, pl);
+    TwoSum(ph, (L)z, sh, sl);
+    TwoSum(sl, pl, t, tl);
+    TwoSum(sh, t, u, ue);
+    L rest = ue + tl;
+    L au = Fabs(u);
+    if (!(au >= 0x1p-1022L && au < 0x1p1023L)) {
+        if (u == 0 && rest == 0) { out = 0.0; return true; }
+        return false;
+    }
+    LBits b;
+    b.v = u;
+    if ((b.b.m & 0x7FF) == 0x400 && rest != 0) {
+        if ((rest > 0) == (u > 0)) ++b.b.m;
+        else --b.b.m;
+        u = b.v;
+    }
+    out = Round<double>(u);
+    return true;
+}
+
 } // namespace
 
-extern "C" {
+extern "C" double fma(double x, double y, double z) {
+    u64 ux = DBits(x), uy = DBits(y), uz = DBits(z);
+    if (((ux >> 52) & 0x7FF) - 1 < 0x7FE && ((uy >> 52) & 0x7FF) - 1 < 0x7FE &&
+        ((uz >> 52) & 0x7FF) - 1 < 0x7FE && PlainCW(GetCW())) {
+        double r;
+        if (FastFma(x, y, z, r)) return r;
+    }
+    return SlowFma(x, y, z);
+}
 
-double fma(double x, double y, double z) {
+namespace {
+
+double SlowFma(double x, double y, double z) {
     u64 ux = DBits(x), uy = DBits(y), uz = DBits(z);
     bool special = ((ux >> 52) & 0x7FF) == 0x7FF || ((uy >> 52) & 0x7FF) == 0x7FF || ((uz >> 52) & 0x7FF) == 0x7FF
                    || !(ux << 1) || !(uy << 1);
@@ -222,6 +262,10 @@ double fma(double x, double y, double z) {
     else bits = o.m << (o.e + 1074);
     return DFrom(bits | (o.neg ? 1ull << 63 : 0));
 }
+
+} // namespace
+
+extern "C" {
 
 float fmaf(float x, float y, float z) {
     u32 ux = FBits(x), uy = FBits(y), uz = FBits(z);

@@ -244,7 +244,7 @@ L Exp2Core(L x) {
     return Scale(1 + F2xm1(x - n), n);
 }
 
-L CbrtCore(L x) {
+L CbrtCore(L x, bool exact = true) {
     if (!IsFinite(x) || x == 0) return x + x;
     LBits b;
     b.v = Fabs(x);
@@ -254,14 +254,15 @@ L CbrtCore(L x) {
     int r3 = ((e % 3) + 3) % 3, q = (e - r3) / 3;
     b.b.se = (unsigned short)(16383 + r3);
     L m = b.v;                          // [1, 8)
-    // a first guess good to about 6 bits, then Newton steps
-    L y = 1 + m * (0.2970L - 0.0088L * m) - 0.000L;
-    y = 0.6666666666666666667L * y + m / (3 * y * y);
-    y = 0.6666666666666666667L * y + m / (3 * y * y);
-    y = 0.6666666666666666667L * y + m / (3 * y * y);
-    y = 0.6666666666666666667L * y + m / (3 * y * y);
+    // a first guess good to about 7 bits, then two Halley steps (cubic)
+    L y = 0.70416199L + m * (0.34060036L + m * (-0.03689713L + m * 0.00183022L));
+    L y3 = y * y * y;
+    y = y * (y3 + 2 * m) / (2 * y3 + m);
+    y3 = y * y * y;
+    y = y * (y3 + 2 * m) / (2 * y3 + m);
+    if (!exact) return Scale(LSign(x) ? -y : y, (L)q);
     // a last correction with the residual formed exactly
-    L y2, y2e, y3, y3e, t;
+    L y2, y2e, y3e, t;
     TwoProd(y, y, y2, y2e);
     TwoProd(y2, y, y3, y3e);
     t = (y3 - m) + (y3e + y2e * y);
@@ -374,15 +375,12 @@ L PowCore(L x, L y) {
 #define C99_D(name, expr) \
     extern "C" double name(double x) { Guard g(false); L a = x; return g.Done<double>(expr); }
 
-C99_F_L(exp, ExpCore(a))
 C99_F_L(exp2, Exp2Core(a))
 C99_F_L(expm1, Expm1Core(a))
 C99_F_L(log, LogCore(a, Ln2()))
 C99_F_L(log2, LogCore(a, 1))
 C99_F_L(log10, LogCore(a, Lg2()))
 C99_F_L(log1p, Log1pCore(a))
-C99_F_L(sin, SinCore(a, false))
-C99_F_L(cos, SinCore(a, true))
 C99_F_L(tan, TanCore(a))
 C99_F_L(asin, AsinCore(a))
 C99_F_L(acos, AcosCore(a))
@@ -418,20 +416,53 @@ double log2(double x) {
 double cbrt(double x) {
     u64 u = DBits(x);
     unsigned e = (unsigned)(u >> 52) & 0x7FF;
-    if (PlainCW(GetCW()) && e - 1 < 0x7FE) return Round<double>(CbrtCore(x));
+    if (PlainCW(GetCW()) && e - 1 < 0x7FE) return Round<double>(CbrtCore(x, false));
     Guard g;
     L a = x;
     return g.Done<double>(CbrtCore(a));
 }
 
+// In place for the usual arguments: the caller's direction and precision
+// serve (a square root rounded to 53 or 64 bits and then to 24 is the
+// square root rounded once), and only inexact can arise.
 float sqrtf(float x) {
     u32 u = FBits(x);
-    if (u - 1 < 0x7F7FFFFFu && PlainCW(GetCW())) return Round<float>(Sqrt(x));
+    if (u - 1 < 0x7F7FFFFFu) return Round<float>(Sqrt(x));
     Guard g(true);
     L a = x;
     return g.Done<float>(Sqrt(a));
 }
 long double sqrtl(long double x) { Guard g(true); return g.Done<L>(Sqrt(x)); }
+
+// exp, sin and cos in place under a plain word where the result cannot
+// overflow or underflow.
+float expf(float x) {
+    u32 u = FBits(x);
+    if ((u & 0x7FFFFFFF) < 0x42AE0000u && PlainCW(GetCW())) return Round<float>(Exp2Part(x, 0));   // |x| < 87
+    Guard g;
+    L a = x;
+    return g.Done<float>(ExpCore(a));
+}
+long double expl(long double x) {
+    if (Fabs(x) < 11350 && PlainCW(GetCW())) return Exp2Part(x, 0);
+    Guard g;
+    return g.Done<L>(ExpCore(x));
+}
+float sinf(float x) {
+    u32 u = FBits(x) & 0x7FFFFFFF;
+    if (u - 0x0D000000u < 0x72800000u - 0x0D000000u && PlainCW(GetCW())) return Round<float>(SinCore(x, false));
+    Guard g;
+    L a = x;
+    return g.Done<float>(SinCore(a, false));
+}
+float cosf(float x) {
+    if ((FBits(x) & 0x7FFFFFFF) < 0x7F800000u && PlainCW(GetCW())) return Round<float>(SinCore(x, true));
+    Guard g;
+    L a = x;
+    return g.Done<float>(SinCore(a, true));
+}
+long double sinl(long double x) { Guard g; return g.Done<L>(SinCore(x, false)); }
+long double cosl(long double x) { Guard g; return g.Done<L>(SinCore(x, true)); }
 
 float atan2f(float y, float x) { Guard g; L a = y, b = x; return g.Done<float>(Atan2Core(a, b)); }
 long double atan2l(long double y, long double x) { Guard g; return g.Done<L>(Atan2Core(y, x)); }

@@ -102,8 +102,12 @@ public:
     void Finish(unsigned flags) {
         if (flags & FI) errno = EDOM;
         else if (flags & (FZ | FO | FU)) errno = ERANGE;
-        env_.sw = (unsigned short)(env_.sw | (flags & env_.cw & 0x3D));
-        __asm__ volatile("fldenv %0" : : "m"(env_) : "memory");
+        // the register stack (top and tags) as it is now, with the result
+        Env now;
+        __asm__ volatile("fnstenv %0" : "=m"(now) : : "memory");
+        now.cw = env_.cw;
+        now.sw = (unsigned short)((now.sw & 0x7F00) | (env_.sw & 0x3F) | (flags & env_.cw & 0x3D));
+        __asm__ volatile("fldenv %0" : : "m"(now) : "memory");
     }
 };
 
