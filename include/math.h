@@ -287,6 +287,29 @@ long double nanl(const char *);
 long double nexttowardl(long double, long double);
 long double fmal(long double, long double, long double);
 
+#if defined(_VX_GNU_VISIBLE) || defined(_VX_DEFAULT_SOURCE)
+/* Common extensions. */
+double exp10(double);
+float exp10f(float);
+long double exp10l(long double);
+void sincos(double, double *, double *);
+void sincosf(float, float *, float *);
+void sincosl(long double, long double *, long double *);
+double lgamma_r(double, int *);
+float lgammaf_r(float, int *);
+long double lgammal_r(long double, int *);
+double drem(double, double);
+float dremf(float, float);
+double scalb(double, double);
+float scalbf(float, float);
+float j0f(float);
+float j1f(float);
+float jnf(int, float);
+float y0f(float);
+float y1f(float);
+float ynf(int, float);
+#endif
+
 #if defined(_VX_POSIX_VISIBLE) || defined(_VX_XOPEN_VISIBLE)
 double j0(double) __asm__("_j0");
 double j1(double) __asm__("_j1");

@@ -101,4 +101,54 @@ extern const L kPio2Hi = 0xc90fdaa22168c235p-63L, kPio2Lo = -0xece675d1fc8f8cbbp
 extern const L kLn2Hi = 0xb17217f7d1cf0000p-64L, kLn2Lo = 0xf35793c7673007e6p-113L;
 extern const L kLog2eHi = 0xb8aa3b295c17f0bcp-63L, kLog2eLo = -0x82f0025f2dc582eep-128L;
 extern const L kLn2FullHi = 0xb17217f7d1cf79acp-64L, kLn2FullLo = -0xd871319ff0342543p-130L;
+// 2^(j/32) = EXP2HI[j] + EXP2LO[j]; ln2/32 = LN2_32HI (44 bits) + LN2_32LO.
+extern const L kExp2Hi[32] = {
+    0x8000000000000000p-63L, 0x82cd8698ac2ba1d7p-63L, 0x85aac367cc487b15p-63L, 0x88980e8092da8527p-63L,
+    0x8b95c1e3ea8bd6e7p-63L, 0x8ea4398b45cd53c0p-63L, 0x91c3d373ab11c336p-63L, 0x94f4efa8fef70961p-63L,
+    0x9837f0518db8a96fp-63L, 0x9b8d39b9d54e5539p-63L, 0x9ef5326091a111aep-63L, 0xa27043030c496819p-63L,
+    0xa5fed6a9b15138eap-63L, 0xa9a15ab4ea7c0ef8p-63L, 0xad583eea42a14ac6p-63L, 0xb123f581d2ac2590p-63L,
+    0xb504f333f9de6484p-63L, 0xb8fbaf4762fb9ee9p-63L, 0xbd08a39f580c36bfp-63L, 0xc12c4cca66709456p-63L,
+    0xc5672a115506daddp-63L, 0xc9b9bd866e2f27a3p-63L, 0xce248c151f8480e4p-63L, 0xd2a81d91f12ae45ap-63L,
+    0xd744fccad69d6af4p-63L, 0xdbfbb797daf23755p-63L, 0xe0ccdeec2a94e111p-63L, 0xe5b906e77c8348a8p-63L,
+    0xeac0c6e7dd24392fp-63L, 0xefe4b99bdcdaf5cbp-63L, 0xf5257d152486cc2cp-63L, 0xfa83b2db722a033ap-63L,
+};
+extern const L kExp2Lo[32] = {
+    0.0L, 0xf8a91d6d19482ffdp-129L, -0xe8da91cf7aacf938p-129L, 0xbbf1aed9318ceac6p-128L,
+    -0x8373af14eb586dfdp-132L, 0xb70051321e0f5317p-129L, 0xfd6d8e0ae5ac9d82p-131L, 0xba2beb4495477951p-129L,
+    0x8d5a46305c85ededp-128L, -0xbaafd0bab86781c2p-128L, -0xbeddc1ec288c045dp-128L, -0xc90bf620fe6042b1p-128L,
+    0xe5ebfb10b88380d9p-130L, 0xa83c49d86a63f4e6p-128L, 0x93015191eb345d89p-128L, -0xf05f902d25bd44e3p-128L,
+    0xb2fb1366ea957d3ep-128L, 0xdc3cbbc2b35b2d0dp-130L, -0xaefdc09325e0a10cp-128L, 0xf88afab34a010f6bp-128L,
+    0xf8ab432593767cdep-129L, -0xfe3c0dabf5dd2d04p-128L, -0xee53e3835069c895p-130L, 0x912472be1ef20143p-130L,
+    0xe69a2ee640b4ff78p-129L, 0xf610356a78a6a991p-129L, 0xcb12a091ba667944p-132L, 0xf2f47a5276dd8765p-130L,
+    -0xbf4a29323e46ac15p-129L, 0x8cac39ed291b7226p-128L, 0xf73a18f5db301f87p-128L, 0xf84b762862baff99p-128L,
+};
+extern const L kLn2_32Hi = 0xb17217f7d1c00000p-69L, kLn2_32Lo = 0xf79abc9e3b39803fp-113L;
+// ln Γ(1 + t) = -γt + Σ c[k] t^k for |t| < 1, c[k] = (-1)^k ζ(k)/k, k = 2 .. 71.
+extern const L kEulerGamma = 0x93c467e37db0c7a5p-64L;
+extern const L kLgammaSeries[70] = {
+    0xd28d3312983e9918p-64L, -0xcd26aadf5596b7adp-65L, 0x8a8991563ec241b6p-65L,
+    -0xd45ce0bd530a492fp-66L, 0xada06588061830a5p-66L, -0x9381d0ee751d72c6p-66L,
+    0x80859b57c31cb746p-66L, -0xe4033836abeda2adp-67L, 0xcd00f1c2eafc7981p-67L,
+    -0xba461988a636b07bp-67L, 0xaab56b1921de202cp-67L, -0x9d8ecb8fe2cc261ap-67L,
+    0x924b6fc19062fb9fp-67L, -0x88899a3b73ff01ddp-67L, 0x8000803266f59178p-67L,
+    -0xf0f16988f455e4e6p-68L, 0xe38e71d105a0c483p-68L, -0xd79450dab44502e9p-68L,
+    0xccccd99a96add052p-68L, -0xc30c36dbbdfdfadcp-68L, 0xba2e8e8bbc6fc881p-68L,
+    -0xb216442c8db365dfp-68L, 0xaaaaab5557ee6aa9p-68L, -0xa3d70a8f5cfdbba0p-68L,
+    0x9d89d8c4ec92f3e9p-68L, -0x97b426000015e20bp-68L, 0x9249249b6dbde3e5p-68L,
+    -0x8d3dcb0d3dcd4c3ep-68L, 0x8888888aaaab655bp-68L, -0x8421084318c66dc5p-68L,
+    0x8000000080001372p-68L, -0xf83e0f845d175263p-69L, 0xf0f0f0f12d2d313ep-69L,
+    -0xea0ea0ea2be2bf7dp-69L, 0xe38e38e39c71c78ap-69L, -0xdd67c8a614c1baf3p-69L,
+    0xd79435e510d79441p-69L, -0xd20d20d20ec4ec53p-69L, 0xcccccccccd99999bp-69L,
+    -0xc7ce0c7ce12bb513p-69L, 0xc30c30c30c618619p-69L, -0xbe82fa0be847711ep-69L,
+    0xba2e8ba2e8c5d174p-69L, -0xb60b60b60b666666p-69L, 0xb21642c8590de9bdp-69L,
+    -0xae4c415c988415cap-69L, 0xaaaaaaaaaaab5555p-69L, -0xa72f0539782a1f59p-69L,
+    0xa3d70a3d70a40000p-69L, -0xa0a0a0a0a0a0b4b5p-69L, 0x9d89d89d89d8a762p-69L,
+    -0x9a90e7d95bc60e7ep-69L, 0x97b425ed097b44bep-69L, -0x94f2094f2094f333p-69L,
+    0x92492492492492dbp-69L, -0x8fb823ee08fb8287p-69L, 0x8d3dcb08d3dcb0b1p-69L,
+    -0x8ad8f2fba9386834p-69L, 0x8888888888888891p-69L, -0x864b8a7de6d1d60dp-69L,
+    0x842108421084210ap-69L, -0x8208208208208209p-69L, 0x8000000000000001p-69L,
+    -0xfc0fc0fc0fc0fc10p-70L, 0xf83e0f83e0f83e10p-70L, -0xf4898d5f85bb3950p-70L,
+    0xf0f0f0f0f0f0f0f1p-70L, -0xed7303b5cc0ed730p-70L, 0xea0ea0ea0ea0ea0fp-70L,
+    -0xe6c2b4481cd85689p-70L,
+};
 }

@@ -7,6 +7,10 @@ using namespace c99;
 
 extern "C" { int signgam; }
 
+namespace c99 {
+extern const L kEulerGamma, kLgammaSeries[70];
+}
+
 namespace {
 
 const L kInf = __builtin_huge_vall();
@@ -41,6 +45,28 @@ L ErfcLarge(L a) {   // a >= 1.5: the continued fraction, evaluated backwards
     return kSqrtPiInv * ExpMinusSquare(a) / f;
 }
 
+// ln Γ(1 + t) for |t| <= 1/2 by its Taylor series.
+L LgammaNear1(L t) {
+    L s = 0;
+    for (int k = 69; k >= 0; --k) s = s * t + kLgammaSeries[k];
+    return t * (t * s - kEulerGamma);
+}
+
+// sin(pi·g) for |g| <= 1/2.
+L SinPi(L g) {
+    L a = Fabs(g), r;
+    if (a <= 0.25L) r = SinPoly(kPi * a);
+    else r = CosPoly(kPi * (0.5L - a));
+    return LSign(g) ? -r : r;
+}
+
+// sin(pi·x), exactly reduced: x less its nearest integer n, the sign by n's parity.
+L SinPiX(L x) {
+    L n = Rint(x), g = x - n;
+    L r = SinPi(g);
+    return (Fabs(n) < 0x1p64L && Rint(n * 0.5L) != n * 0.5L) ? -r : r;
+}
+
 } // namespace
 
 namespace c99 {
@@ -70,21 +96,17 @@ L LgammaCore(L x, int *sign) {
     if (x <= 0 && Rint(x) == x) { volatile L z = 0; return 1 / z; }
     if (x < 0) {
         // reflection: Γ(x)Γ(1-x) = pi/sin(pi x)
-        L fr = x - Rint(x * 0.5L) * 2;   // in (-2, 2): sin(pi x) by the small argument
-        L sp;
-        {
-            L t = fr * kPi;
-            L r;
-            __asm__("fsin" : "=t"(r) : "0"(t));
-            sp = r;
-        }
+        if (x < -0x1p63L) return kInf;
+        L sp = SinPiX(x);
         if (sp < 0) *sign = -1, sp = -sp;
-        int dummy;
-        L lg = LgammaCore(1 - x, &dummy);
-        L lp = Y2(kPi / sp, Ln2());
-        if (Fabs(x) > 0x1p62L) return kInf;
-        return lp - lg;
+        int s1;
+        L lg = LgammaCore(1 - x, &s1);
+        return Y2(kPi / sp, Ln2()) - lg;
     }
+    if (x == 1 || x == 2) return 0;
+    if (x < 0.5L && x >= 0x1p-66L) return LgammaNear1(x) - Y2(x, Ln2());
+    if (x >= 0.5L && x < 1.5L) return LgammaNear1(x - 1);
+    if (x >= 1.5L && x < 2.5L) { L t = x - 2; return LgammaNear1(t) + Log1pCore(t); }
     if (x < 0x1p-66L) return -Y2(x, Ln2());
     // up to 12 by the recurrence, then Stirling's series
     L p = 1, y = x;
@@ -99,6 +121,22 @@ L LgammaCore(L x, int *sign) {
     return r;
 }
 
+// Γ(x) for x >= 12 by Stirling's series, its exponent carried in two parts.
+L GammaLarge(L y) {
+    L lh, ll, th, tl, sh, se;
+    LogHiLo(y, lh, ll);
+    TwoProd(y - 0.5L, lh, th, tl);
+    tl += (y - 0.5L) * ll;
+    TwoSum(th, -y, sh, se);
+    L iy = 1 / y, iy2 = iy * iy;
+    L ser = 1.0L / 12 + iy2 * (-1.0L / 360 + iy2 * (1.0L / 1260 + iy2 * (-1.0L / 1680 + iy2 * (1.0L / 1188 +
+            iy2 * (-691.0L / 360360 + iy2 * (1.0L / 156 + iy2 * (-3617.0L / 122400 + iy2 * (43867.0L / 244188 +
+            iy2 * (-174611.0L / 125400 + iy2 * (77683.0L / 5796 + iy2 * (-236364091.0L / 1506960)))))))))));
+    L h, e;
+    TwoSum(sh, kHalfLn2Pi, h, e);
+    return Exp2Part(h, e + se + tl + ser * iy);
+}
+
 L TgammaCore(L x) {
     if (IsNaN(x)) return x + x;
     if (x == 0) { volatile L z = 0; L r = 1 / z; return LSign(x) ? -r : r; }
@@ -111,10 +149,18 @@ L TgammaCore(L x) {
         return r;
     }
     if (Fabs(x) < 0x1p-66L) return 1 / x;
-    int s;
-    L lg = LgammaCore(x, &s);
-    L r = ExpCore(lg);
-    return s < 0 ? -r : r;
+    if (x < 0) {
+        // Γ(x) = pi/(sin(pi x)·Γ(1-x))
+        if (x < -1800) { L s = SinPiX(x); volatile L tiny = 0x1p-16382L; L r = tiny * tiny; return s < 0 ? -r : r; }
+        L s = SinPiX(x);
+        L g = TgammaCore(1 - x);
+        if (IsInf(g)) { volatile L tiny = 0x1p-16382L; L r = tiny * tiny; return s < 0 ? -r : r; }
+        return kPi / (s * g);
+    }
+    if (x >= 12) return GammaLarge(x);
+    L p = 1, y = x;
+    while (y < 12) { p *= y; y += 1; }
+    return GammaLarge(y) / p;
 }
 
 } // namespace c99
@@ -133,4 +179,11 @@ double tgamma(double x) { Guard g; L a = x; return g.Done<double>(TgammaCore(a))
 float tgammaf(float x) { Guard g; L a = x; return g.Done<float>(TgammaCore(a)); }
 long double tgammal(long double x) { Guard g; return g.Done<L>(TgammaCore(x)); }
 
+}
+
+// The reentrant forms: the sign of Γ(x) through the pointer.
+extern "C" {
+double lgamma_r(double x, int *sign) { Guard g; L a = x; L r = LgammaCore(a, sign); return g.Done<double>(r); }
+float lgammaf_r(float x, int *sign) { Guard g; L a = x; L r = LgammaCore(a, sign); return g.Done<float>(r); }
+long double lgammal_r(long double x, int *sign) { Guard g; L r = LgammaCore(x, sign); return g.Done<L>(r); }
 }

@@ -7,6 +7,7 @@
 namespace c99 {
 extern const u32 kTwoOverPi[540];
 extern const L kPio2_1, kPio2_2, kPio2_3, kPio2Hi, kPio2Lo, kLn2Hi, kLn2Lo;
+extern const L kExp2Hi[32], kExp2Lo[32], kLn2_32Hi, kLn2_32Lo;
 }
 
 using namespace c99;
@@ -22,20 +23,35 @@ inline L Underflow(bool neg) { volatile L tiny = 0x1p-16382L; L r = tiny * tiny;
 inline L Invalid() { volatile L z = 0; return z / z; }
 inline L Pole(bool neg) { volatile L z = 0; L r = 1 / z; return neg ? -r : r; }
 
-// e^(x + xl) for |xl| small against x.
+} // namespace
+
+namespace c99 {
+// e^(x + xl) for |xl| small against x: x = (32k + j)·ln2/32 + r with
+// |r| <= ln2/64, e^x = 2^k·2^(j/32)·e^r, e^r - 1 by its series to r^8.
 L Exp2Part(L x, L xl) {
     if (IsNaN(x)) return x + x;
     if (x > 11357.25L) return IsInf(x) ? x : Overflow(false);
     if (x < -11432.0L) return IsInf(x) ? 0.0L : Underflow(false);
-    L n = Rint(x * 1.44269504088896340735992468100189214L);
-    L r = (x - n * kLn2Hi) - n * kLn2Lo + xl;
-    L f = F2xm1(r * 1.44269504088896340735992468100189214L);
-    return Scale(1 + f, n);
+    const L shifter = 0x1.8p63L;
+    L t = x * 46.1662413084468290355175897920605486L + shifter;   // 32/ln2, rounded to an integer
+    LBits nb;
+    nb.v = t;
+    int n = (int)(unsigned)nb.b.m;     // the integer in the low bits
+    L fn = t - shifter;
+    L r = (x - fn * kLn2_32Hi) - fn * kLn2_32Lo + xl;
+    L p = r * (1 + r * (0.5L + r * (1.0L / 6 + r * (1.0L / 24 + r * (1.0L / 120 + r * (1.0L / 720 +
+          r * (1.0L / 5040 + r * (1.0L / 40320))))))));
+    int j = n & 31, k = n >> 5;
+    L v = kExp2Hi[j] + (kExp2Hi[j] * p + kExp2Lo[j]);
+    if (k > -16300 && k < 16300) {
+        LBits f;
+        f.b.m = 0x8000000000000000ull;
+        f.b.se = (unsigned short)(16383 + k);
+        return v * f.v;
+    }
+    return Scale(v, (L)k);
 }
 
-} // namespace
-
-namespace c99 {
 
 L ExpCore(L x) { return Exp2Part(x, 0); }
 
@@ -142,8 +158,8 @@ L SinCore(L x, bool cosine) {
     Rem2Pi(x, hi, lo, q);
     if (cosine) q = (q + 1) & 3;
     L r;
-    if (q & 1) r = Fcos(hi) - lo * hi;
-    else r = (lo == 0 ? Fsin(hi) : Fsin(hi) + lo);
+    if (q & 1) r = CosPoly(hi) - lo * hi;
+    else r = lo == 0 ? SinPoly(hi) : SinPoly(hi) + lo;
     return q & 2 ? -r : r;
 }
 
@@ -152,14 +168,13 @@ L TanCore(L x) {
     L hi, lo;
     int q;
     Rem2Pi(x, hi, lo, q);
-    L t = Ftan(hi);
-    t += lo * (1 + t * t);
-    return q & 1 ? -1 / t : t;
+    L s = lo == 0 ? SinPoly(hi) : SinPoly(hi) + lo, c = CosPoly(hi) - lo * hi;
+    return q & 1 ? -c / s : s / c;
 }
 
 L LogCore(L x, L c) {   // c·log2 x with c = ln 2, log10 2 or 1
-    if (x > 0.71L && x < 1.41L) return Y2p1(x - 1, c);
     if (IsNaN(x)) return x + x;
+    if (x > 0.71L && x < 1.41L) return Y2p1(x - 1, c);
     return Y2(x, c);
 }
 
@@ -289,6 +304,9 @@ L HypotCore(L x, L y) {
     return Scale(r, (L)e);
 }
 
+} // namespace
+
+namespace c99 {
 // ln x = hi + lo to about 80 bits, x finite and positive.
 void LogHiLo(L x, L &hi, L &lo) {
     LBits b;
@@ -326,6 +344,9 @@ void LogHiLo(L x, L &hi, L &lo) {
     hi = h + l;
     lo = l - (hi - h);
 }
+} // namespace c99
+
+namespace {
 
 bool IsInt(L y) { return Rint(y) == y; }
 bool IsOdd(L y) { return IsInt(y) && Fabs(y) < 0x1p64L && !IsInt(y * 0.5L); }
@@ -334,6 +355,11 @@ L PowCore(L x, L y) {
     if (y == 0 || x == 1) return 1;
     if (IsNaN(x) || IsNaN(y)) return x + y;
     bool odd = IsOdd(y);
+    if (IsInf(y)) {
+        L a = Fabs(x);
+        if (a == 1) return 1;
+        return (a > 1) == (y > 0) ? kInf : 0.0L;
+    }
     if (x == 0) {
         if (y < 0) return Pole(odd && LSign(x));
         return odd ? x : 0.0L;

@@ -78,22 +78,42 @@ public:
     // (from the computation for long double); invalid and zero divide from
     // the computation, or as given.
     template <class T> T Done(L r, unsigned extra = 0) {
-        unsigned sw = GetSW() & 0x3F;
+        unsigned short sw0;
+        __asm__ volatile("fnstsw %0" : "=m"(sw0) : "f"(r));   // after r is computed
+        unsigned sw = sw0 & 0x3F;
         unsigned flags = (sw & (FI | FZ)) | extra;
+        unsigned rc = env_.cw & 0xC00;
+        bool neg = LSign(r);
         T v;
         if (sizeof(T) == sizeof(L)) {
-            v = (T)r;
-            if (!IsFinite(r)) { if (!IsNaN(r) && (sw & FO)) flags |= FO | FP; }
-            else {
+            // an overflow or underflow met in round to nearest, taken again
+            // in the caller's direction
+            bool away = rc == 0 || (rc == 0x400 && neg) || (rc == 0x800 && !neg);
+            if (IsInf(r) && (sw & FO)) {
+                flags |= FO | FP;
+                if (!away) r = neg ? -0x1.fffffffffffffffep16383L : 0x1.fffffffffffffffep16383L;
+            } else if (r == 0 && (sw & FU)) {
+                flags |= FU | FP;
+                if (away && rc) r = neg ? -0x1p-16445L : 0x1p-16445L;
+            } else if (LExp(r) == 0 && r != 0 && (sw & FP)) {
+                flags |= FU | FP;
+            } else {
                 flags |= sw & FP;
-                if (LExp(r) == 0 && (sw & (FU | FP))) flags |= FU | FP;
             }
+            v = (T)r;
         } else {
+            if (IsInf(r) && (sw & FO)) r = neg ? -0x1.fffffffffffffffep16383L : 0x1.fffffffffffffffep16383L;
+            else if (r == 0 && (sw & FU)) r = neg ? -0x1p-16445L : 0x1p-16445L;
             Clex();
-            SetCW((unsigned short)(0x37F | (env_.cw & 0xC00)));
+            SetCW((unsigned short)(0x37F | rc));
             v = Round<T>(r);
             flags |= GetSW() & (FO | FU | FP);
-            if (!(flags & (FO | FU))) flags |= sw & FP;
+            if (!(flags & (FO | FU))) {
+                flags |= sw & FP;
+                // a tiny inexact result underflows even where its rounding is exact
+                T lim = sizeof(T) == 4 ? (T)0x1p-126 : (T)0x1p-1022;
+                if ((sw & FP) && v != 0 && v < lim && v > -lim) flags |= FU;
+            }
         }
         Finish(flags);
         return v;
@@ -138,6 +158,22 @@ inline void TwoSum(L a, L b, L &s, L &e) {
     e = (a - (s - bb)) + (b - bb);
 }
 
+// sin r and cos r for |r| <= pi/4 or a little more, by their series.
+inline L SinPoly(L r) {
+    L z = r * r;
+    L s = -1.0L / 6 + z * (1.0L / 120 + z * (-1.0L / 5040 + z * (1.0L / 362880 + z * (-1.0L / 39916800 +
+          z * (1.0L / 6227020800 + z * (-1.0L / 1307674368000 + z * (1.0L / 355687428096000 +
+          z * (-1.0L / 121645100408832000.0L))))))));
+    return r + r * z * s;
+}
+inline L CosPoly(L r) {
+    L z = r * r;
+    L c = 1.0L / 24 + z * (-1.0L / 720 + z * (1.0L / 40320 + z * (-1.0L / 3628800 + z * (1.0L / 479001600 +
+          z * (-1.0L / 87178291200 + z * (1.0L / 20922789888000 + z * (-1.0L / 6402373705728000.0L)))))));
+    L h = 0.5L * z;
+    return (1 - h) + ((1 - (1 - h)) - h + z * z * c);
+}
+
 // Cores shared between the files: long double results, computed under a
 // Guard (or the plain word), special arguments included.
 L ExpCore(L x);       // e^x
@@ -147,6 +183,8 @@ void Rem2Pi(L x, L &hi, L &lo, int &q);   // x - q·π/2 = hi + lo, |hi| <= π/4
 L LgammaCore(L x, int *sign);
 L ErfCore(L x, bool complement);
 L TgammaCore(L x);
+void LogHiLo(L x, L &hi, L &lo);   // ln x = hi + lo, x finite and positive
+L Exp2Part(L x, L xl);             // e^(x + xl)
 
 } // namespace c99
 #endif

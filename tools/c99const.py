@@ -55,4 +55,26 @@ h = mp.mpf(int(mp.nint(lg2e * mp.mpf(2)**63))) / mp.mpf(2)**63
 print("extern const L kLog2eHi = %s, kLog2eLo = %s;" % (hexl(h), hexl(lg2e - h)))
 h = mp.mpf(int(mp.nint(ln2 * mp.mpf(2)**64))) / mp.mpf(2)**64
 print("extern const L kLn2FullHi = %s, kLn2FullLo = %s;" % (hexl(h), hexl(ln2 - h)))
+print("// 2^(j/32) = EXP2HI[j] + EXP2LO[j]; ln2/32 = LN2_32HI (44 bits) + LN2_32LO.")
+hs=[]; ls=[]
+for j in range(32):
+    v = mp.mpf(2) ** (mp.mpf(j) / 32)
+    h = mp.mpf(int(mp.nint(v * mp.mpf(2)**63))) / mp.mpf(2)**63
+    hs.append(hexl(h)); ls.append(hexl(v - h))
+print("extern const L kExp2Hi[32] = {")
+for i in range(0, 32, 4): print("    " + ", ".join(hs[i:i+4]) + ",")
+print("};")
+print("extern const L kExp2Lo[32] = {")
+for i in range(0, 32, 4): print("    " + ", ".join(ls[i:i+4]) + ",")
+print("};")
+l32 = ln2 / 32
+h = chop(l32, 44)
+print("extern const L kLn2_32Hi = %s, kLn2_32Lo = %s;" % (hexl(h), hexl(l32 - h)))
+print("// ln Γ(1 + t) = -γt + Σ c[k] t^k for |t| < 1, c[k] = (-1)^k ζ(k)/k, k = 2 .. 71.")
+mp.mp.prec = 200
+print("extern const L kEulerGamma = %s;" % hexl(mp.euler))
+print("extern const L kLgammaSeries[70] = {")
+cs = [hexl((-1) ** k * mp.zeta(k) / k) for k in range(2, 72)]
+for i in range(0, 70, 3): print("    " + ", ".join(cs[i:i+3]) + ",")
+print("};")
 print("}")
