@@ -39,7 +39,7 @@ template <class T> T NaNResult2(T x, T y) { Guard g; L r = (L)x + (L)y; return g
 
 // Rounding to an integral value: mode 0 toward zero, 1 down, 2 up, 3 to
 // nearest with halves away from zero, 4 to nearest even.
-template <class T> T RoundBits(T x, int mode) {
+template <class T> T RoundBits(const T &x, int mode) {
     typedef Fmt<T> F;
     typedef typename F::U U;
     U u = F::Bits(x);
@@ -129,9 +129,10 @@ int ModeOfCW() {
 }
 
 // rint: the unit's rounding in the current mode, inexact raised.
-template <class T> T Rint(T x) {
+template <class T> T Rint(const T &x) {
+    if (NaNOf(x)) return NaNResult(x);
     T r = RoundBits(x, ModeOfCW());
-    if (r != x && !(x != x)) {
+    if (r != x) {
         // inexact, as the unit's own rounding would raise it
         if (GetCW() & FP) { Guard g; g.Finish(FP); }
         else { Guard g; g.Finish(0); }
@@ -148,7 +149,7 @@ template <class I> I ToInt(L r, bool nan) {
     return sizeof(I) == 4 ? (I)LONG_MIN : (I)(-9223372036854775807LL - 1);
 }
 
-template <class T> T Scalbn(T x, long n) {
+template <class T> T Scalbn(const T &x, long n) {
     typedef Fmt<T> F;
     typename F::U u = F::Bits(x);
     int e = ExpOf<T>(u);
@@ -173,7 +174,7 @@ L ScalbnL(L x, long n) {
     return g.Done<L>(r);
 }
 
-template <class T> T Frexp(T x, int *e) {
+template <class T> T Frexp(const T &x, int *e) {
     typedef Fmt<T> F;
     typename F::U u = F::Bits(x);
     int ex = ExpOf<T>(u);
@@ -209,7 +210,7 @@ L FrexpL(L x, int *e) {
     return b.v;
 }
 
-template <class T> int Ilogb(T x) {
+template <class T> int Ilogb(const T &x) {
     typedef Fmt<T> F;
     typename F::U u = F::Bits(x), a = u & ~SignOf<T>(u);
     int ex = ExpOf<T>(u);
@@ -236,7 +237,7 @@ int IlogbL(L x) {
     return (63 - __builtin_clzll(b.b.m)) - 16382 - 63;
 }
 
-template <class T> T Logb(T x) {
+template <class T> T Logb(const T &x) {
     typedef Fmt<T> F;
     typename F::U u = F::Bits(x), a = u & ~SignOf<T>(u);
     if (ExpOf<T>(u) == F::EMAX) return NaNBits<T>(u) ? NaNResult(x) : F::From(a);
@@ -250,7 +251,7 @@ L LogbL(L x) {
     return (L)IlogbL(x);
 }
 
-template <class T> T Modf(T x, T *ip) {
+template <class T> T Modf(const T &x, T *ip) {
     typedef Fmt<T> F;
     typename F::U u = F::Bits(x);
     if (ExpOf<T>(u) == F::EMAX) {
@@ -297,8 +298,8 @@ template <class T> T Rem(T x, T y, bool ieee, int *quo) {
     return g.Done<T>(r);
 }
 
-template <class T> T Fdim(T x, T y) {
-    if (x != x || y != y) return NaNResult2(x, y);
+template <class T> T Fdim(const T &x, const T &y) {
+    if (NaNOf(x) || NaNOf(y)) return NaNResult2(x, y);
     if (!(x > y)) return 0;
     // the difference rounded once to T: the unit's precision set to T's
     Guard g(true);
@@ -308,21 +309,21 @@ template <class T> T Fdim(T x, T y) {
     return g.Done<T>(r);
 }
 
-template <class T> T Fmax(T x, T y) {
-    if (x != x) return y != y ? NaNResult2(x, y) : y;
-    if (y != y) return x;
+template <class T> T Fmax(const T &x, const T &y) {
+    if (NaNOf(x)) return NaNOf(y) ? NaNResult2(x, y) : y;
+    if (NaNOf(y)) return x;
     if (x == y) return __builtin_signbit(x) ? y : x;
     return x > y ? x : y;
 }
-template <class T> T Fmin(T x, T y) {
-    if (x != x) return y != y ? NaNResult2(x, y) : y;
-    if (y != y) return x;
+template <class T> T Fmin(const T &x, const T &y) {
+    if (NaNOf(x)) return NaNOf(y) ? NaNResult2(x, y) : y;
+    if (NaNOf(y)) return x;
     if (x == y) return __builtin_signbit(x) ? x : y;
     return x < y ? x : y;
 }
 
 // The next value after x toward y, in T, with overflow and underflow.
-template <class T> T NextToward(T x, L y) {
+template <class T> T NextToward(const T &x, L y) {
     typedef Fmt<T> F;
     typedef typename F::U U;
     U u = F::Bits(x);

@@ -200,7 +200,7 @@ L Atan2Core(L y, L x) {
 L SinhCore(L x) {
     if (!IsFinite(x)) return x + x;
     L a = Fabs(x), r;
-    if (a < 0x1p-33L) return x * (1 + 0x1p-70L);
+    if (a < 0x1p-33L) return x == 0 ? x : x + x * 0x1p-70L;
     if (a > 11355) {
         L h = Exp2Part(a * 0.5L, 0);
         r = h * (h * 0.5L);
@@ -222,14 +222,14 @@ L TanhCore(L x) {
     if (IsNaN(x)) return x + x;
     L a = Fabs(x), r;
     if (a > 23) r = 1 - 0x1p-70L;
-    else if (a < 0x1p-33L) return x * (1 - 0x1p-70L);
+    else if (a < 0x1p-33L) return x == 0 ? x : x - x * 0x1p-70L;
     else { L e = Expm1Core(2 * a); r = e / (e + 2); }
     return LSign(x) ? -r : r;
 }
 L AsinhCore(L x) {
     if (!IsFinite(x)) return x + x;
     L a = Fabs(x), r;
-    if (a < 0x1p-33L) return x * (1 - 0x1p-70L);
+    if (a < 0x1p-33L) return x == 0 ? x : x - x * 0x1p-70L;
     if (a > 0x1p33L) r = Y2(a, Ln2()) + Ln2();
     else r = Log1pCore(a + a * a / (1 + Sqrt(1 + a * a)));
     return LSign(x) ? -r : r;
@@ -246,7 +246,7 @@ L AtanhCore(L x) {
     L a = Fabs(x), r;
     if (a > 1) return Invalid();
     if (a == 1) return Pole(LSign(x));
-    if (a < 0x1p-33L) return x * (1 + 0x1p-70L);
+    if (a < 0x1p-33L) return x == 0 ? x : x + x * 0x1p-70L;
     r = 0.5L * Log1pCore(2 * a / (1 - a));
     return LSign(x) ? -r : r;
 }

@@ -26,9 +26,18 @@ inline bool PlainCW(unsigned short cw) { return (cw & 0xF22) == 0x322; }
 union LBits { L v; struct { u64 m; unsigned short se; } b; };
 // Moved by their bits: a load through the unit raises invalid for a
 // signalling NaN (an unmasked trap under the default word).
-inline u32 FBits(const float &f) { u32 u; __builtin_memcpy(&u, &f, 4); return u; }
+// Read through volatile words so that the compiler cannot route them through
+// the unit (which also stores a tiny value with an underflow trap).
+inline u32 FBits(const float &f) { u32 u; __asm__("movl %1, %0" : "=r"(u) : "m"(f)); return u; }
 inline float FFrom(u32 u) { float f; __builtin_memcpy(&f, &u, 4); return f; }
-inline u64 DBits(const double &d) { u64 u; __builtin_memcpy(&u, &d, 8); return u; }
+inline u64 DBits(const double &d) {
+    u32 lo, hi;
+    __asm__("movl %2, %0\n\tmovl 4+%2, %1" : "=&r"(lo), "=r"(hi) : "m"(d));
+    return (u64)lo | ((u64)hi << 32);
+}
+inline bool NaNOf(const float &x) { return (FBits(x) & 0x7FFFFFFF) > 0x7F800000u; }
+inline bool NaNOf(const double &x) { return (DBits(x) & ~(1ull << 63)) > 0x7FF0000000000000ull; }
+inline bool NaNOf(const long double &x) { return x != x; }
 inline double DFrom(u64 u) { double d; __builtin_memcpy(&d, &u, 8); return d; }
 inline int LExp(L x) { LBits b; b.v = x; return b.b.se & 0x7FFF; }
 inline bool LSign(L x) { LBits b; b.v = x; return (b.b.se & 0x8000) != 0; }
@@ -160,6 +169,7 @@ inline void TwoSum(L a, L b, L &s, L &e) {
 
 // sin r and cos r for |r| <= pi/4 or a little more, by their series.
 inline L SinPoly(L r) {
+    if (r == 0) return r;   // keeps the sign of a zero
     L z = r * r;
     L s = -1.0L / 6 + z * (1.0L / 120 + z * (-1.0L / 5040 + z * (1.0L / 362880 + z * (-1.0L / 39916800 +
           z * (1.0L / 6227020800 + z * (-1.0L / 1307674368000 + z * (1.0L / 355687428096000 +
