@@ -126,9 +126,12 @@ Out Fma(const Num &x, const Num &y, const Num &z, int p, int emin, int emax, int
     }
     int ex = k + base;                     // m·2^ex
     if (up) {
+        // a carry out of the kept bits: one bit fewer, the exponent one up
         ++m;
-        if (keep > 0 && m >> keep) { m >>= 1; ++ex; }
-        if (keep <= 0) { /* rounded up from below the smallest subnormal */ }
+        if (keep >= 64 ? m == 0 : keep > 0 && (m >> keep) != 0) {
+            m = keep >= 64 ? 0x8000000000000000ull : m >> 1;
+            ++ex;
+        }
     }
     if (inexact) o.flags |= FP;
     if (inexact && e < emin) o.flags |= FU;

@@ -18,6 +18,12 @@ const L kTwoPi = 0.636619772367581343075535053490057448L;   // 2/pi
 const L kPio4 = 0.785398163397448309615660845819875721L;
 const L kInf = __builtin_huge_vall();
 
+struct InvTable {
+    L v[41];
+    constexpr InvTable() : v() { for (int k = 1; k < 41; ++k) v[k] = 1.0L / k; }
+};
+constexpr InvTable kInv;
+
 inline L Overflow(bool neg) { volatile L big = 0x1p16383L; L r = big * big; return neg ? -r : r; }
 inline L Underflow(bool neg) { volatile L tiny = 0x1p-16382L; L r = tiny * tiny; return neg ? -r : r; }
 inline L Invalid() { volatile L z = 0; return z / z; }
@@ -58,9 +64,12 @@ L ExpCore(L x) { return Exp2Part(x, 0); }
 L Expm1Core(L x) {
     if (IsNaN(x)) return x + x;
     L a = Fabs(x);
-    if (a < 0.3465L) {
-        if (a < 0x1p-65L) return x;     // x itself, inexact
-        return F2xm1(x * 1.44269504088896340735992468100189214L);
+    if (a < 0x1p-65L) return x == 0 ? x : x + x * 0x1p-70L;   // x, inexact
+    if (x > -0.5L && x < 2.5L) {
+        // the series x + x^2/2! + ... to x^38/38!
+        L s = 0;
+        for (int k = 38; k >= 2; --k) s = (1 + x * s) * kInv.v[k];
+        return x + x * x * s;
     }
     if (x > 11357.25L) return IsInf(x) ? x : Overflow(false);
     if (x < -46) return -1 + 0x1p-70L;   // -1, inexact
@@ -168,8 +177,14 @@ L TanCore(L x) {
     L hi, lo;
     int q;
     Rem2Pi(x, hi, lo, q);
-    L s = lo == 0 ? SinPoly(hi) : SinPoly(hi) + lo, c = CosPoly(hi) - lo * hi;
-    return q & 1 ? -c / s : s / c;
+    if (hi == 0) return q & 1 ? -1 / hi : hi;
+    L t = Ftan(hi);
+    t += lo * (1 + t * t);
+    if (!(q & 1)) return t;
+    // -1/t with the quotient's rounding error put back
+    L r = -1 / t, p, pe;
+    TwoProd(r, t, p, pe);
+    return r - ((1 + p) + pe) / t;
 }
 
 L LogCore(L x, L c) {   // c·log2 x with c = ln 2, log10 2 or 1
@@ -178,15 +193,38 @@ L LogCore(L x, L c) {   // c·log2 x with c = ln 2, log10 2 or 1
     return Y2(x, c);
 }
 
+// sqrt(1 - x²) for |x| <= 1, from 1 - x² formed exactly.
+L CoSqrt(L x) {
+    L a = Fabs(x);
+    L d, de;
+    if (a >= 0.5L) {
+        L u = 1 - a, s, se, p, pe, q, qe;   // 1 - a exact
+        TwoSum(1, a, s, se);
+        TwoProd(u, s, p, pe);
+        TwoProd(u, se, q, qe);
+        TwoSum(p, q, d, de);
+        de += pe + qe;
+    } else {
+        L p, pe;
+        TwoProd(a, a, p, pe);
+        TwoSum(1, -p, d, de);
+        de -= pe;
+    }
+    if (d == 0) return 0;
+    L r = Sqrt(d);
+    L rr, rre;
+    TwoProd(r, r, rr, rre);
+    return r + ((d - rr) - rre + de) / (2 * r);
+}
 L AsinCore(L x) {
     if (IsNaN(x)) return x + x;
     if (Fabs(x) > 1) return Invalid();
-    return Atan2(x, Sqrt((1 - x) * (1 + x)));
+    return Atan2(x, CoSqrt(x));
 }
 L AcosCore(L x) {
     if (IsNaN(x)) return x + x;
     if (Fabs(x) > 1) return Invalid();
-    return 2 * Atan2(Sqrt(1 - x), Sqrt(1 + x));
+    return Atan2(CoSqrt(x), x);
 }
 L AtanCore(L x) {
     if (IsNaN(x)) return x + x;
@@ -201,6 +239,12 @@ L SinhCore(L x) {
     if (!IsFinite(x)) return x + x;
     L a = Fabs(x), r;
     if (a < 0x1p-33L) return x == 0 ? x : x + x * 0x1p-70L;
+    if (a < 1) {
+        // x + x^3/3! + ... to x^27/27!
+        L z = x * x, s = 0;
+        for (int k = 26; k >= 2; k -= 2) s = (1 + z * s) * kInv.v[k] * kInv.v[k + 1];
+        return x + x * z * s;
+    }
     if (a > 11355) {
         L h = Exp2Part(a * 0.5L, 0);
         r = h * (h * 0.5L);
@@ -247,6 +291,12 @@ L AtanhCore(L x) {
     if (a > 1) return Invalid();
     if (a == 1) return Pole(LSign(x));
     if (a < 0x1p-33L) return x == 0 ? x : x + x * 0x1p-70L;
+    if (a < 0.5L) {
+        // x + x^3/3 + x^5/5 + ... to x^71/71
+        L z = x * x, s = 0;
+        for (int k = 35; k >= 1; --k) s = (s * z) + 1.0L / (2 * k + 1);
+        return x + x * z * s;
+    }
     r = 0.5L * Log1pCore(2 * a / (1 - a));
     return LSign(x) ? -r : r;
 }
@@ -392,6 +442,17 @@ L PowCore(L x, L y) {
     return neg ? -r : r;
 }
 
+// log10 x = ln x / ln 10 with ln x in two parts.
+L Log10Core(L x) {
+    if (IsNaN(x) || !(x > 0) || IsInf(x)) return LogCore(x, Lg2());
+    L h, l, p, pe;
+    LogHiLo(x, h, l);
+    const L kHi = 0xde5bd8a937287195p-65L;                   // 1/ln 10 = kHi + kLo
+    const L kLo = 7689708756785412196.49131083594L * 0x1p-130L;
+    TwoProd(h, kHi, p, pe);
+    return p + (pe + l * kHi + h * kLo);
+}
+
 } // namespace
 
 // The three forms of a one-argument function over its long double core.
@@ -405,7 +466,7 @@ C99_F_L(exp2, Exp2Core(a))
 C99_F_L(expm1, Expm1Core(a))
 C99_F_L(log, LogCore(a, Ln2()))
 C99_F_L(log2, LogCore(a, 1))
-C99_F_L(log10, LogCore(a, Lg2()))
+C99_F_L(log10, Log10Core(a))
 C99_F_L(log1p, Log1pCore(a))
 C99_F_L(tan, TanCore(a))
 C99_F_L(asin, AsinCore(a))

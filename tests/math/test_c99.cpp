@@ -247,6 +247,10 @@ TEST(correctly_rounded_operations_in_each_direction) {
     EXPECT_EQ(fma(e1, e2, -one), -0x1p-104);
     EXPECT_EQ(fma(e1, e1, -one), 0x1p-51);           // 2^-51 + 2^-104: a tie, to even
     EXPECT_EQ(fmal(le, le, -1.0L), 0x1p-62L + 0x1p-126L);
+    // rounding up carries out of all 64 bits: 1 - 2^-64 + 2^-65 + 2^-100 is 1
+    volatile L below1 = 1.0L - 0x1p-64L, lone = 1.0L, lz = 0x1p-65L + 0x1p-100L;
+    EXPECT_EQ(fmal(below1, lone, lz), 1.0L);
+    EXPECT_EQ(fmal(below1, lone, 0x1p-66L), below1);
     _fpreset();
 }
 
