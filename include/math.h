@@ -24,7 +24,9 @@ struct exception {
 #define PLOSS     6
 #define OTHER     7
 
-/* The argument of _cabs. */
+/* The argument of _cabs (<complex.h> may have made complex a macro). */
+#pragma push_macro("complex")
+#undef complex
 struct complex {
     double x, y;
 };
@@ -58,6 +60,7 @@ double fmod(double, double);
 
 double _hypot(double, double);
 double _cabs(struct complex);
+#pragma pop_macro("complex")
 double _erf(double);
 double _erfc(double);
 double _gamma(double);
@@ -71,7 +74,13 @@ double _yn(int, double);
 #if defined(_VX_LEGACY_NAMES)
 /* The traditional names without the leading underscore. */
 double hypot(double, double) __asm__("_hypot");
+#ifndef _COMPLEX_H_VX
+#pragma push_macro("complex")
+#undef complex
 double cabs(struct complex) __asm__("_cabs");
+#pragma pop_macro("complex")
+#define _VX_LEGACY_CABS 1
+#endif
 double erf(double) __asm__("_erf");
 double erfc(double) __asm__("_erfc");
 double gamma(double) __asm__("_gamma");
