@@ -24,6 +24,18 @@ struct InvTable {
 };
 constexpr InvTable kInv;
 
+// 2^-128 .. 2^127: a scale from memory the compiler did not just write
+// (an extended built by integer stores waits on them when loaded).
+struct Pow2Table {
+    float v[256];
+    constexpr Pow2Table() : v() {
+        float p = 1;
+        for (int i = 0; i < 128; ++i) p *= 0.5f;
+        for (int i = 0; i < 256; ++i) { v[i] = p; if (i < 255) p *= 2; }
+    }
+};
+constexpr Pow2Table kPow2;
+
 inline L Overflow(bool neg) { volatile L big = 0x1p16383L; L r = big * big; return neg ? -r : r; }
 inline L Underflow(bool neg) { volatile L tiny = 0x1p-16382L; L r = tiny * tiny; return neg ? -r : r; }
 inline L Invalid() { volatile L z = 0; return z / z; }
@@ -34,21 +46,21 @@ inline L Pole(bool neg) { volatile L z = 0; L r = 1 / z; return neg ? -r : r; }
 namespace c99 {
 // e^(x + xl) for |xl| small against x: x = (32k + j)·ln2/32 + r with
 // |r| <= ln2/64, e^x = 2^k·2^(j/32)·e^r, e^r - 1 by its series to r^8.
-L Exp2Part(L x, L xl) {
-    if (IsNaN(x)) return x + x;
-    if (x > 11357.25L) return IsInf(x) ? x : Overflow(false);
-    if (x < -11432.0L) return IsInf(x) ? 0.0L : Underflow(false);
+// The reduction and the series for |x| <= 11357.25: inlined where speed counts.
+__attribute__((always_inline)) inline L ExpKernel(L x, L xl) {
     const L shifter = 0x1.8p63L;
     L t = x * 46.1662413084468290355175897920605486L + shifter;   // 32/ln2, rounded to an integer
-    LBits nb;
-    nb.v = t;
-    int n = (int)(unsigned)nb.b.m;     // the integer in the low bits
     L fn = t - shifter;
+    int n;
+    __asm__("fistl %0" : "=m"(n) : "t"(fn));   // integral already: exact
     L r = (x - fn * kLn2_32Hi) - fn * kLn2_32Lo + xl;
-    L p = r * (1 + r * (0.5L + r * (1.0L / 6 + r * (1.0L / 24 + r * (1.0L / 120 + r * (1.0L / 720 +
-          r * (1.0L / 5040 + r * (1.0L / 40320))))))));
+    // to r^8/8! (the next term is below 2^-70 of the result), in pairs
+    L r2 = r * r, r4 = r2 * r2;
+    L p = r + r2 * ((0.5L + r * (1.0L / 6)) + r2 * (1.0L / 24 + r * (1.0L / 120))) +
+          r4 * r2 * ((1.0L / 720 + r * (1.0L / 5040)) + r2 * (1.0L / 40320));
     int j = n & 31, k = n >> 5;
     L v = kExp2Hi[j] + (kExp2Hi[j] * p + kExp2Lo[j]);
+    if (k >= -128 && k < 128) return v * kPow2.v[k + 128];
     if (k > -16300 && k < 16300) {
         LBits f;
         f.b.m = 0x8000000000000000ull;
@@ -56,6 +68,13 @@ L Exp2Part(L x, L xl) {
         return v * f.v;
     }
     return Scale(v, (L)k);
+}
+
+L Exp2Part(L x, L xl) {
+    if (IsNaN(x)) return x + x;
+    if (x > 11357.25L) return IsInf(x) ? x : Overflow(false);
+    if (x < -11432.0L) return IsInf(x) ? 0.0L : Underflow(false);
+    return ExpKernel(x, xl);
 }
 
 
@@ -525,13 +544,13 @@ long double sqrtl(long double x) { Guard g(true); return g.Done<L>(Sqrt(x)); }
 // overflow or underflow.
 float expf(float x) {
     u32 u = FBits(x);
-    if ((u & 0x7FFFFFFF) < 0x42AE0000u && PlainCW(GetCW())) return Round<float>(Exp2Part(x, 0));   // |x| < 87
+    if ((u & 0x7FFFFFFF) < 0x42AE0000u && PlainCW(GetCW())) return Round<float>(ExpKernel(x, 0));   // |x| < 87
     Guard g;
     L a = x;
     return g.Done<float>(ExpCore(a));
 }
 long double expl(long double x) {
-    if (Fabs(x) < 11350 && PlainCW(GetCW())) return Exp2Part(x, 0);
+    if (Fabs(x) < 11350 && PlainCW(GetCW())) return ExpKernel(x, 0);
     Guard g;
     return g.Done<L>(ExpCore(x));
 }
