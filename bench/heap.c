@@ -16,11 +16,13 @@
      tiled  the same through _tmalloc, _tfree, _trealloc and _tcalloc
      debug  the same through the debug heap, which checks every live block
             and every free block it stamped on every call
+     exit   a million blocks of 60 bytes allocated, then all freed, and
+            main returns: the cost of ending a process that freed them
    The glibc build runs malloc in all three, so tiled and debug compare
    with plain in the same run.
    Every byte written is summed in a checksum that does not depend on
    addresses; its low byte is the exit status, so both libraries must agree.
-   BENCH_PHASES: churn mixed frag small grow step plain tiled debug */
+   BENCH_PHASES: churn mixed frag small grow step plain tiled debug exit */
 #include <stdlib.h>
 
 static unsigned long rng_state = 0x9E3779B9UL;
@@ -297,6 +299,16 @@ static void debug_heap(void)
     population(&ops);
 }
 
+#define EXIT_N 1000000
+static unsigned char *ep[EXIT_N];
+
+static void exit_cost(void)
+{
+    unsigned long i;
+    for (i = 0; i < EXIT_N; ++i) ep[i] = get(60, i);
+    for (i = 0; i < EXIT_N; ++i) { taste(ep[i], 1); free(ep[i]); }
+}
+
 int main(int argc, char **argv)
 {
     const char *ph = argc > 1 ? argv[1] : "";
@@ -309,6 +321,7 @@ int main(int argc, char **argv)
     else if (ph[0] == 'p') plain_heap();
     else if (ph[0] == 't') tiled_heap();
     else if (ph[0] == 'd') debug_heap();
+    else if (ph[0] == 'e') exit_cost();
     else return 255;
     return (int)(sum % 251);
 }

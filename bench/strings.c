@@ -5,7 +5,11 @@
    bytes, lengths of 64 and more) or a number of rounds (default 2000), and
    optionally the name of one kernel to run alone (memcpy, memmove, memset,
    memcmp, strlen, strchr, strcmp, strcpy).
-   BENCH_PHASES: all short long  Every call goes through a
+   The phase "keys" is a hash table's probe instead: keys of 5 to 20 bytes
+   at every offset in their 16-byte block, compared with strcmp, strncmp and
+   memcmp against equal and nearly equal keys at other offsets, and measured
+   with strlen and strchr.
+   BENCH_PHASES: all short long keys  Every call goes through a
    volatile pointer, so that it reaches the library on both sides: a compiler
    left to itself expands some of them in line for one library and not for
    the other. */
@@ -18,6 +22,7 @@ static int (*volatile f_memcmp)(const void *, const void *, size_t) = memcmp;
 static size_t (*volatile f_strlen)(const char *) = strlen;
 static char *(*volatile f_strchr)(const char *, int) = strchr;
 static int (*volatile f_strcmp)(const char *, const char *) = strcmp;
+static int (*volatile f_strncmp)(const char *, const char *, size_t) = strncmp;
 static char *(*volatile f_strcpy)(char *, const char *) = strcpy;
 #define memcpy f_memcpy
 #define memmove f_memmove
@@ -26,6 +31,7 @@ static char *(*volatile f_strcpy)(char *, const char *) = strcpy;
 #define strlen f_strlen
 #define strchr f_strchr
 #define strcmp f_strcmp
+#define strncmp f_strncmp
 #define strcpy f_strcpy
 
 static unsigned char src[4096 + 64], dst[4096 + 64];
@@ -98,6 +104,40 @@ static const struct { const char *name; unsigned (*fn)(void); } kernels[] = {
     {"memcpy", k_memcpy}, {"memmove", k_memmove}, {"memset", k_memset}, {"memcmp", k_memcmp},
     {"strlen", k_strlen}, {"strchr", k_strchr}, {"strcmp", k_strcmp}, {"strcpy", k_strcpy}};
 
+/* 64 keys of 5 to 20 bytes, each at its own offset in a 16-byte block, and
+   a copy of each at another offset; every fourth copy differs in its last
+   byte. */
+static char key_area[2][64 * 48 + 64];
+static char *keys[2][64];
+
+static void make_keys(void) {
+    unsigned i, j, n;
+    for (i = 0; i < 64; ++i) {
+        n = 5 + (i * 7) % 16;
+        for (j = 0; j < 2; ++j) {
+            char *k = key_area[j] + i * 48 + (j ? (i * 5 + 3) % 16 : i % 16);
+            unsigned c;
+            for (c = 0; c < n; ++c) k[c] = (char)('a' + (i + c * 3) % 26);
+            if (j && i % 4 == 0) k[n - 1] = '#';
+            k[n] = 0;
+            keys[j][i] = k;
+        }
+    }
+}
+
+static unsigned probe_keys(void) {
+    unsigned i, acc = 0;
+    for (i = 0; i < 64; ++i) {
+        const char *a = keys[0][i], *b = keys[1][i], *c = keys[1][(i + 1) & 63];
+        acc += (strcmp(a, b) == 0) + (strcmp(a, c) < 0);
+        acc += strncmp(a, b, 8) == 0;
+        acc += memcmp(a, b, 9) == 0;
+        acc += (unsigned)strlen(a);
+        acc += strchr(a, '#') != 0;
+    }
+    return acc;
+}
+
 static int same(const char *a, const char *b) {
     while (*a && *a == *b) ++a, ++b;
     return *a == *b;
@@ -110,6 +150,12 @@ int main(int argc, char **argv) {
     if (same(a, "all")) a = "2000";
     else if (same(a, "short")) a = "8000", hi = 64;
     else if (same(a, "long")) a = "2000", lo = 64;
+    else if (same(a, "keys")) {
+        make_keys();
+        for (rounds = 0; rounds < 200000; ++rounds) acc += probe_keys();
+        sink = acc;
+        return 0;
+    }
     while (*a >= '0' && *a <= '9') rounds = rounds * 10 + (*a++ - '0');
     for (i = 0; i < sizeof src; ++i) src[i] = (unsigned char)(i % 64);
     for (k = 0; k < 8; ++k) {

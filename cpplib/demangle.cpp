@@ -5,8 +5,9 @@
 // Every step works on a zero-terminated string whose end is known
 // (_DmState.mEnd) and never looks past it.  Recursion is bounded: each step
 // counts its nesting depth and the steps of the call, and a name that nests
-// deeper than DM_MAX_DEPTH, takes more than DM_MAX_STEPS steps or builds more
-// text than the text limits allow is refused as a whole.
+// deeper than its length allows (DM_MIN_DEPTH plus DM_DEPTH_PER_CHAR a
+// character, at most DM_MAX_DEPTH), takes more than DM_MAX_STEPS steps or
+// builds more text than the text limits allow is refused as a whole.
 #include "cpplib/demangle_int.h"
 #include <stdlib.h>
 #include <string.h>
@@ -194,7 +195,7 @@ struct Step {
     bool ok;
     Step() {
         _DemangleState &s = _DmState;
-        ok = !s.failed && s.depth < DM_MAX_DEPTH && ++s.steps <= DM_MAX_STEPS;
+        ok = !s.failed && s.depth < s.maxDepth && ++s.steps <= DM_MAX_STEPS;
         if (!ok) s.failed = true;
         ++s.depth;
     }
@@ -274,10 +275,10 @@ bool _DemangleComponent(char *&p, QualifierComponent *out) {
     if (*s == 'X') {
         char *t = s + 1;
         unsigned long count;
-        char *tmpl = _DemangleTemplateArgs(t, &count);
-        if (tmpl && count >= 1 && *t == '_') {
+        char *list = _DemangleTemplateArgs(t, &count);
+        if (list && count >= 1 && *t == '_') {
             s = t + 1;
-            out->text = _ACat(out->name, tmpl);
+            out->text = _ACat(out->name, "<", list, _EndsWith(list, '>') ? " >" : ">");
         }
     }
     if (_DmState.failed) return false;
@@ -333,10 +334,10 @@ Qualifier *_DemangleQualifier(char *&p) {
         if (!comps) return nullptr;
         comps[0] = one;
     }
-    // the text: the components joined by ::
+    // the text: the components joined by :: (one component is its own text)
     const char *parts[16];
-    char *text = nullptr;
-    for (unsigned long i = 0; i < n; i += 8) {
+    char *text = n == 1 ? comps[0].text : nullptr;
+    for (unsigned long i = 0; i < n && n > 1; i += 8) {
         int k = 0;
         if (text) parts[k++] = text;
         for (unsigned long j = i; j < n && j < i + 8; ++j) {
@@ -366,8 +367,9 @@ char *Digits(char *&t) {
 } // namespace
 
 // T type, SM, SN digits, SP digits, U digits, A length name; anything else
-// (an _ in a well-formed list) ends the list.  The result is the list's text
-// ("" for no arguments).
+// (an _ in a well-formed list) ends the list.  The result is the arguments'
+// texts joined by "," ("" for no arguments); the component puts the
+// brackets around them.
 char *_DemangleTemplateArgs(char *&p, unsigned long *count) {
     Step step;
     *count = 0;
@@ -425,8 +427,7 @@ char *_DemangleTemplateArgs(char *&p, unsigned long *count) {
     }
     if (_DmState.failed) return nullptr;
     p = s;
-    if (!*count) return _ACat("");
-    return _ACat("<", list, _EndsWith(list, '>') ? " >" : ">");
+    return *count ? list : _ACat("");
 }
 
 // ---- types ---------------------------------------------------------------------
@@ -544,12 +545,18 @@ TypeNode *_DemangleType(char *&p, TypeNode *enclosing) {
     return n;
 }
 
+void _DemangleBegin(const char *s) {
+    unsigned long len = _Len(s);
+    unsigned long most = DM_MIN_DEPTH + (unsigned long)DM_DEPTH_PER_CHAR * len;
+    _DmState.depth = 0;
+    _DmState.maxDepth = len > DM_MAX_DEPTH || most > DM_MAX_DEPTH ? (unsigned)DM_MAX_DEPTH : (unsigned)most;
+    _DmState.steps = 0;
+    _DmState.textBytes = 0;
+    _DmState.failed = false;
+}
+
 TypeNode *_DemangleTypeIn(char *s) {
-    if (_DmState.depth == 0) {
-        _DmState.steps = 0;
-        _DmState.textBytes = 0;
-        _DmState.failed = false;
-    }
+    if (_DmState.depth == 0) _DemangleBegin(s);
     OnString on(s, _Len(s));
     char *p = s;
     return _DemangleType(p, nullptr);
@@ -938,10 +945,7 @@ Name *Demangle(char *name, char *&rest, unsigned long options) {
     }
     rest = name + strlen(name);
     _DmState.mName = _DmState.mEnd = nullptr;
-    _DmState.depth = 0;
-    _DmState.steps = 0;
-    _DmState.textBytes = 0;
-    _DmState.failed = false;
+    _DemangleBegin(name);
     if (!_ArenaRewind()) return nullptr;
     char *r;
     Name *n = _DemangleParse(name, r, options);

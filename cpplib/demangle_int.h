@@ -19,8 +19,14 @@ struct _DemangleArenaT {
 extern _DemangleArenaT _DemangleArena;
 
 // Limits that keep a hostile name from exhausting the stack, the heap or time.
+// The nesting of the parse steps allowed follows the length of the name
+// (every level of a real name, a template argument or a type inside a type,
+// spends at least a character on it), up to a bound on the stack a parse
+// may take.
 enum {
-    DM_MAX_DEPTH = 100,           // nesting of the parse steps
+    DM_MIN_DEPTH = 100,           // nesting allowed to any name
+    DM_DEPTH_PER_CHAR = 1,        // and one level more per character
+    DM_MAX_DEPTH = 2048,          // never more (some 200 KB of stack)
     DM_MAX_TEXT = 32768,          // longest text built
     DM_MAX_TEXT_TOTAL = 1 << 19,  // text bytes built in one call
     DM_MAX_STEPS = 200000         // parse steps in one call
@@ -32,11 +38,15 @@ struct _DemangleState {
     const char *mName;     // start and end of the string being parsed
     const char *mEnd;
     unsigned depth;
+    unsigned maxDepth;     // for this call, from the length of its name
     unsigned long steps;
     unsigned long textBytes;
     bool failed;
 };
 extern _DemangleState _DmState;
+
+// Starts the bookkeeping of a call on the name s.
+void _DemangleBegin(const char *s);
 
 bool _ArenaRewind();
 void *_ArenaAlloc(unsigned long n, unsigned long align = 1);

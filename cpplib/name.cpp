@@ -101,9 +101,13 @@ const char *const kBuiltinNames[10] = {
     "char", "short", "int", "long", "void", "float", "double", "long double", "wchar_t", "..."
 };
 
-char LastOf(const char *s, char otherwise) {
-    unsigned long n = _Len(s);
-    return n ? s[n - 1] : otherwise;
+// The last character of the pieces joined, or otherwise when they are empty.
+char LastOfParts(const char *const *parts, int k, char otherwise) {
+    for (int i = k - 1; i >= 0; --i) {
+        unsigned long n = _Len(parts[i]);
+        if (n) return parts[i][n - 1];
+    }
+    return otherwise;
 }
 
 } // namespace
@@ -124,6 +128,8 @@ char *TypeNode::Build(char before) {
         mText = t;
         return t;
     }
+    // The node's text is joined once from its pieces (a deep name would
+    // otherwise copy every level's text several times over).
     const char *parts[12];
     int k = 0;
     if (d.dKind == dNone) {
@@ -135,21 +141,22 @@ char *TypeNode::Build(char before) {
     }
     if (mBaseKind < 10) parts[k++] = kBuiltinNames[mBaseKind];
     else if (mBaseKind == 10) parts[k++] = mBaseClass->Text();
-    char *own = _ACatV(parts, k);
-    if (!own) return nullptr;
-    char *enc = nullptr;
-    k = 0;
-    parts[k++] = own;
     switch (d.dKind) {
-    case dNone:
-        if (mEnclosing) enc = mEnclosing->Build(LastOf(own, before));
+    case dNone: {
+        char *enc = mEnclosing ? mEnclosing->Build(LastOfParts(parts, k, before)) : nullptr;
+        // a plain class is its qualifier's text
+        if (k == 1 && mBaseKind == 10 && !_Len(enc)) {
+            mText = mBaseClass->Text();
+            return mText;
+        }
         parts[k++] = enc;
         break;
+    }
     case dPointer:
     case dReference:
-    case dMember: {
+    case dMember:
         if (d.dKind == dMember) {
-            char last = LastOf(own, before);
+            char last = LastOfParts(parts, k, before);
             if (last != '(' && last != ',') parts[k++] = " ";
             parts[k++] = d.memberOf->Text();
             parts[k++] = "::*";
@@ -159,13 +166,11 @@ char *TypeNode::Build(char before) {
         if (mModifiers & mConst) parts[k++] = " const";
         if (mModifiers & mVolatile) parts[k++] = " volatile";
         if (mSeg16) parts[k++] = " _Seg16";
-        char *mine = _ACatV(parts, k);
-        if (!mine) return nullptr;
-        k = 0;
-        parts[k++] = mine;
-        if (mEnclosing) parts[k++] = mEnclosing->Build(LastOf(mine, before));
+        if (mEnclosing) {
+            char last = LastOfParts(parts, k, before);
+            parts[k++] = mEnclosing->Build(last);
+        }
         break;
-    }
     case dArray:
         if (mEnclosing) {
             parts[k++] = "(";
@@ -176,14 +181,18 @@ char *TypeNode::Build(char before) {
         parts[k++] = d.dimension;
         parts[k++] = "]";
         break;
-    case dFunction:
+    case dFunction: {
         parts[k++] = "(";
-        enc = mEnclosing ? mEnclosing->Build('(') : nullptr;
+        char *enc = mEnclosing ? mEnclosing->Build('(') : nullptr;
         parts[k++] = _Len(enc) ? enc : "*";
         parts[k++] = ")(";
         parts[k++] = d.args->mText;
         parts[k++] = ")";
+        // a member function pointed to keeps its const and volatile
+        if (mModifiers & mConst) parts[k++] = " const";
+        if (mModifiers & mVolatile) parts[k++] = " volatile";
         break;
+    }
     }
     mText = _ACatV(parts, k);
     return mText;

@@ -86,6 +86,7 @@ void __vec__delete(void *first, long count, unsigned long size, void (*dtor)(voi
 // Runs body(arg) in a try region of its own frame record.  An exception
 // that reaches the region enters its catch-any code, which calls
 // on_throw(arg) and then rethrows; with on_throw null it calls terminate.
+// A g++ exception is treated alike through the routine's unwind tables.
 void _VxGuarded(void (*body)(void *), void *arg, void (*on_throw)(void *));
 }
 

@@ -91,8 +91,30 @@ struct Subobject {
     long offset;
 };
 
+// The object a walk with addresses goes through: its start and type, as the
+// table of the pointer it was reached from says.
+struct Whole {
+    const char *address;
+    const __class_type_info *type;
+};
+
+// Whether the table pointer of the subobject at a belongs to the object
+// being walked, so that the virtual-base offsets in it are those of the
+// subobject's type.  While a base is constructed or destroyed the table
+// pointers of that base and of its virtual bases are the base's own; one of
+// them may be shared with a subobject outside the base (a virtual base
+// that is the primary base of another), whose offsets it does not hold.
+bool TableBelongs(const char *vtable, const char *a, const Whole &w) {
+    const long to_top = *(const long *)(vtable - 2 * sizeof(void *));
+    const std::type_info *t = *(const std::type_info *const *)(vtable - sizeof(void *));
+    return a + to_top == w.address && t && *t == *w.type;
+}
+
+// Visits s and its bases, depth first.  A virtual base whose offset cannot
+// be read (see TableBelongs) is not visited through that path: as a virtual
+// base, it is still met through any other path that can be followed.
 template <class Visit>
-void Walk(const Subobject &s, Visit &visit) {
+void Walk(const Subobject &s, Visit &visit, const Whole *w) {
     if (!visit(s)) return;
     unsigned n = s.type->__vx_base_count();
     for (unsigned i = 0; i < n; ++i) {
@@ -106,6 +128,7 @@ void Walk(const Subobject &s, Visit &visit) {
             b.address = nullptr;
             if (s.address) {
                 const char *vtable = *(const char *const *)s.address;
+                if (w && !TableBelongs(vtable, s.address, *w)) continue;
                 b.address = s.address + *(const long *)(vtable + off);
             }
             b.vbase = bt;
@@ -115,7 +138,7 @@ void Walk(const Subobject &s, Visit &visit) {
             b.vbase = s.vbase;
             b.offset = s.offset + off;
         }
-        Walk(b, visit);
+        Walk(b, visit, w);
     }
 }
 
@@ -152,7 +175,8 @@ const void *_VxUpcast(const __class_type_info *type, const void *object,
     }
     FindBase f;
     f.target = target;
-    Walk(Subobject{type, (const char *)object, true, nullptr, 0}, f);
+    // A thrown object is complete: its tables are its own.
+    Walk(Subobject{type, (const char *)object, true, nullptr, 0}, f, nullptr);
     if (f.count != 1 || !f.is_public) return nullptr;
     *found = true;
     return f.found.address;
@@ -254,6 +278,7 @@ struct FindAt {
 // of which the source is a public base; for the cross-cast, the unique
 // public one.
 struct FindCast {
+    const Whole *whole;
     const __class_type_info *src, *dst;
     const char *src_address;
     const char *down = nullptr;
@@ -269,7 +294,7 @@ struct FindCast {
             if (s.address == cross && s.is_public) cross_public = true;
             if (!down || down != s.address) {
                 FindAt at{src, src_address};
-                Walk(Subobject{s.type, s.address, true, nullptr, 0}, at);
+                Walk(Subobject{s.type, s.address, true, nullptr, 0}, at, whole);
                 if (at.found) {
                     if (!down) down = s.address;
                     else down_ambiguous = true;
@@ -293,11 +318,13 @@ extern "C" void *__dynamic_cast(const void *src_ptr, const __class_type_info *sr
     const char *whole = (const char *)src_ptr + to_top;
     if (hint >= 0 && *whole_type == *dst_type && whole + hint == (const char *)src_ptr)
         return const_cast<char *>(whole);
+    Whole w = {whole, whole_type};
     FindCast f;
+    f.whole = &w;
     f.src = src_type;
     f.dst = dst_type;
     f.src_address = (const char *)src_ptr;
-    Walk(Subobject{whole_type, whole, true, nullptr, 0}, f);
+    Walk(Subobject{whole_type, whole, true, nullptr, 0}, f, &w);
     if (f.down && !f.down_ambiguous) return const_cast<char *>(f.down);
     if (f.src_public && f.cross && !f.cross_ambiguous && f.cross_public) return const_cast<char *>(f.cross);
     return nullptr;

@@ -6,10 +6,11 @@
 // An array whose count must be found again at deletion carries an 8-byte
 // prefix in front of its first element: the count, then 0x1010BEEF.
 //
-// The loops that may meet an exception run in guarded regions of the
-// frame-table mechanism (_VxGuarded): a constructor that throws has the
-// elements already built destroyed, last first, and the exception goes on
-// outward; a throw during that clean-up ends in terminate.
+// The loops that may meet an exception run in guarded regions (_VxGuarded),
+// which both the frame-table mechanism and a g++ exception's unwinder see: a
+// constructor that throws has the elements already built destroyed, last
+// first, and the exception goes on outward; a throw during that clean-up
+// ends in terminate.
 #include "cxxrt/frame_eh.h"
 #include "cxxrt/new_handler.h"
 #include "cxxrt/handlers.h"

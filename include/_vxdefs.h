@@ -1,7 +1,9 @@
-/* Common definitions of the vxrt public headers. */
-#ifndef _VXDEFS_H
-#define _VXDEFS_H
-
+/* Common definitions of the vxrt public headers.
+   Included with _VX_VISIBILITY_ONLY defined, it decides only which names are
+   visible (for headers such as <limits.h> that may define nothing else);
+   otherwise it also gives size_t, wchar_t, NULL and the linkage macros. */
+#ifndef _VXDEFS_VISIBILITY_H
+#define _VXDEFS_VISIBILITY_H
 #ifdef __cplusplus
 #define _VX_BEGIN extern "C" {
 #define _VX_END }
@@ -10,24 +12,13 @@
 #define _VX_END
 #endif
 
-#ifndef NULL
-#ifdef __cplusplus
-#define NULL 0
-#else
-#define NULL ((void *)0)
-#endif
-#endif
-
-#ifndef _SIZE_T_DEFINED
-#define _SIZE_T_DEFINED
-typedef unsigned int size_t;
-#endif
-
-#ifndef _WCHAR_T_DEFINED
-#define _WCHAR_T_DEFINED
-#ifndef __cplusplus
-typedef __WCHAR_TYPE__ wchar_t;
-#endif
+/* An operator new that returns null rather than throwing. */
+#if defined(__cplusplus) && __cplusplus >= 201103L
+#define _VX_NOEXCEPT noexcept
+#define _VX_FINAL final
+#elif defined(__cplusplus)
+#define _VX_NOEXCEPT throw()
+#define _VX_FINAL
 #endif
 
 #ifndef _VX_NORETURN
@@ -92,10 +83,35 @@ typedef __WCHAR_TYPE__ wchar_t;
 #endif
 
 /* Extensions are also offered without their leading underscore unless the
-   program asks for strict ISO C (and no POSIX names). */
-#if (!defined(__STRICT_ANSI__) \
-     || (!defined(__cplusplus) && defined(_VX_POSIX_VISIBLE))) && !defined(_VX_STRICT)
+   program asks for strict ISO C or C++ and no POSIX names (the headers
+   declare them with C linkage, so g++, which defines _GNU_SOURCE, sees them
+   as a C program does). */
+#if (!defined(__STRICT_ANSI__) || defined(_VX_POSIX_VISIBLE)) && !defined(_VX_STRICT)
 #define _VX_LEGACY_NAMES 1
+#endif
+
+#endif
+
+#if !defined(_VX_VISIBILITY_ONLY) && !defined(_VXDEFS_H)
+#define _VXDEFS_H
+#ifndef NULL
+#ifdef __cplusplus
+#define NULL __null
+#else
+#define NULL ((void *)0)
+#endif
+#endif
+
+#ifndef _SIZE_T_DEFINED
+#define _SIZE_T_DEFINED
+typedef unsigned int size_t;
+#endif
+
+#ifndef _WCHAR_T_DEFINED
+#define _WCHAR_T_DEFINED
+#ifndef __cplusplus
+typedef __WCHAR_TYPE__ wchar_t;
+#endif
 #endif
 
 #endif

@@ -1,5 +1,11 @@
 /* assert: included again, it follows the current setting of NDEBUG. */
+#define _VX_VISIBILITY_ONLY
 #include <_vxdefs.h>
+#undef _VX_VISIBILITY_ONLY
+
+#if defined(_VX_C11_VISIBLE) && !defined(__cplusplus) && !defined(static_assert)
+#define static_assert _Static_assert
+#endif
 
 #undef assert
 #ifdef NDEBUG

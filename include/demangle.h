@@ -43,7 +43,7 @@ struct QualifierComponent {
 };
 
 /* A class path: Foo, Outer::Inner, Foo<int,Bar<int> >. */
-class Qualifier final {
+class Qualifier _VX_FINAL {
 public:
     unsigned long mCount;
     QualifierComponent *mComponents;
@@ -53,8 +53,8 @@ public:
     Qualifier(unsigned long count, QualifierComponent *components, char *text, Boolean owns);
     virtual char *Text();
     ~Qualifier();
-    static void *operator new(size_t n) noexcept;
-    static void *operator new(size_t, void *where) noexcept { return where; }
+    static void *operator new(size_t n) _VX_NOEXCEPT;
+    static void *operator new(size_t, void *where) _VX_NOEXCEPT { return where; }
     static void operator delete(void *p);
 };
 
@@ -81,8 +81,8 @@ public:
 
     char *Text() { return mText; }
     ~TypeList();
-    static void *operator new(size_t n) noexcept;
-    static void *operator new(size_t, void *where) noexcept { return where; }
+    static void *operator new(size_t n) _VX_NOEXCEPT;
+    static void *operator new(size_t, void *where) _VX_NOEXCEPT { return where; }
     static void operator delete(void *p);
 };
 
@@ -110,7 +110,7 @@ public:
 
     virtual char *Text();
     char *Build(char before);
-    static void *operator new(size_t, void *where) noexcept { return where; }
+    static void *operator new(size_t, void *where) _VX_NOEXCEPT { return where; }
 };
 
 class Name {
@@ -118,7 +118,7 @@ public:
     virtual ~Name();
     virtual NameKind Kind();
     virtual char *Text();
-    static void *operator new(size_t n) noexcept;
+    static void *operator new(size_t n) _VX_NOEXCEPT;
     static void operator delete(void *p);
 };
 

@@ -52,4 +52,80 @@ _VX_END
 #define EBADLOCALE  50  /* locale data not usable */
 #define ERECLEN     51  /* record length larger than block size */
 #define EOS2ERR     60  /* host error: code in _doserrno */
+
+/* The POSIX names the numbering above lacks: 200 plus the Linux number of
+   the same error (docs/porting.md).  Where the library's own numbering has
+   the error, the name is that number. */
+#define ESPIPE      ENOSEEK
+#define EBUSY       EISOPEN
+#define EWOULDBLOCK EAGAIN
+#define EPERM            201
+#define ESRCH            203
+#define EIO              205
+#define ENXIO            206
+#define E2BIG            207
+#define EFAULT           214
+#define ENOTBLK          215
+#define ENODEV           219
+#define ENOTDIR          220
+#define EISDIR           221
+#define ENFILE           223
+#define ENOTTY           225
+#define ETXTBSY          226
+#define EFBIG            227
+#define EROFS            230
+#define EMLINK           231
+#define EPIPE            232
+#define EDEADLK          235
+#define EDEADLOCK        EDEADLK
+#define ENAMETOOLONG     236
+#define ENOLCK           237
+#define ENOSYS           238
+#define ENOTEMPTY        239
+#define ELOOP            240
+#define ENOMSG           242
+#define EIDRM            243
+#define ENOSTR           260
+#define ENODATA          261
+#define ETIME            262
+#define ENOSR            263
+#define ENOLINK          267
+#define EPROTO           271
+#define EMULTIHOP        272
+#define EBADMSG          274
+#define EOVERFLOW        275
+#define EILSEQ           284
+#define ENOTSOCK         288
+#define EDESTADDRREQ     289
+#define EMSGSIZE         290
+#define EPROTOTYPE       291
+#define ENOPROTOOPT      292
+#define EPROTONOSUPPORT  293
+#define ESOCKTNOSUPPORT  294
+#define ENOTSUP          295
+#define EOPNOTSUPP       ENOTSUP
+#define EPFNOSUPPORT     296
+#define EAFNOSUPPORT     297
+#define EADDRINUSE       298
+#define EADDRNOTAVAIL    299
+#define ENETDOWN         300
+#define ENETUNREACH      301
+#define ENETRESET        302
+#define ECONNABORTED     303
+#define ECONNRESET       304
+#define ENOBUFS          305
+#define EISCONN          306
+#define ENOTCONN         307
+#define ESHUTDOWN        308
+#define ETIMEDOUT        310
+#define ECONNREFUSED     311
+#define EHOSTDOWN        312
+#define EHOSTUNREACH     313
+#define EALREADY         314
+#define EINPROGRESS      315
+#define ESTALE           316
+#define EDQUOT           322
+#define ECANCELED        325
+#define EOWNERDEAD       330
+#define ENOTRECOVERABLE  331
 #endif

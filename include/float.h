@@ -1,6 +1,8 @@
 #ifndef _FLOAT_H_VX
 #define _FLOAT_H_VX
+#define _VX_VISIBILITY_ONLY
 #include <_vxdefs.h>
+#undef _VX_VISIBILITY_ONLY
 
 #define FLT_RADIX       2
 #define FLT_ROUNDS      1
@@ -31,6 +33,27 @@
 #define LDBL_MIN        3.3621031431120935063e-4932L
 #define LDBL_MIN_10_EXP (-4931)
 #define LDBL_MIN_EXP    (-16381)
+
+#ifdef _VX_C99_VISIBLE
+/* Arithmetic is done in the unit's 80-bit format. */
+#ifdef __FLT_EVAL_METHOD__
+#define FLT_EVAL_METHOD __FLT_EVAL_METHOD__
+#else
+#define FLT_EVAL_METHOD 2
+#endif
+#define DECIMAL_DIG     21
+#endif
+#ifdef _VX_C11_VISIBLE
+#define FLT_DECIMAL_DIG  9
+#define DBL_DECIMAL_DIG  17
+#define LDBL_DECIMAL_DIG 21
+#define FLT_HAS_SUBNORM  1
+#define DBL_HAS_SUBNORM  1
+#define LDBL_HAS_SUBNORM 1
+#define FLT_TRUE_MIN     1.40129846e-45F
+#define DBL_TRUE_MIN     4.9406564584124654e-324
+#define LDBL_TRUE_MIN    3.64519953188247460253e-4951L
+#endif
 
 /* x87 control word */
 #define EM_INVALID    0x0001

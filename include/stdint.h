@@ -4,6 +4,8 @@
 #ifndef _STDINT_H_VX
 #define _STDINT_H_VX
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wlong-long"
 typedef signed char        int8_t;
 typedef short              int16_t;
 typedef int                int32_t;
@@ -36,6 +38,7 @@ typedef int                intptr_t;
 typedef unsigned int       uintptr_t;
 __extension__ typedef long long intmax_t;
 __extension__ typedef unsigned long long uintmax_t;
+#pragma GCC diagnostic pop
 
 #define INT8_MIN    (-128)
 #define INT16_MIN   (-32767 - 1)

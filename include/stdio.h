@@ -56,6 +56,10 @@ _VX_BEGIN
 extern FILE *stdin;
 extern FILE *stdout;
 extern FILE *stderr;
+/* ISO C has the standard streams as macros; these name the objects. */
+#define stdin  stdin
+#define stdout stdout
+#define stderr stderr
 
 int fflush(FILE *stream);
 int _flushall(void);
@@ -106,13 +110,25 @@ int sscanf(const char *s, const char *format, ...);
 int _sscanfieee(const char *s, const char *format, ...);
 int _sscanf_ansi(const char *s, const char *format, ...);
 _VX_END
+#ifdef _VX_C99_VISIBLE
+_VX_BEGIN
+/* the plain forms over an argument list */
+int vscanf(const char *format, va_list args);
+int vfscanf(FILE *stream, const char *format, va_list args);
+int vsscanf(const char *s, const char *format, va_list args);
+_VX_END
+#endif
 /* ---- end of formatted input -------------------------------------------- */
 
-#ifdef _VX_LEGACY_NAMES
+_VX_BEGIN
+#if defined(_VX_POSIX_VISIBLE) || defined(_VX_LEGACY_NAMES)
 int fileno(FILE *stream);
+#endif
+#ifdef _VX_LEGACY_NAMES
 int flushall(void);
 int fcloseall(void);
 #endif
+_VX_END
 
 /* ---- streams: opening, reading, writing, positioning ---------------- */
 _VX_BEGIN
@@ -166,12 +182,45 @@ _VX_END
 #define getchar() getc(stdin)
 #define putchar(c) putc((c), stdout)
 
-#ifdef _VX_LEGACY_NAMES
+_VX_BEGIN
+#if defined(_VX_POSIX_VISIBLE) || defined(_VX_LEGACY_NAMES)
 FILE *fdopen(int handle, const char *mode);
+#endif
+#if defined(_VX_XOPEN_VISIBLE) || defined(_VX_LEGACY_NAMES)
+char *tempnam(char *dir, char *prefix);
+#endif
+#ifdef _VX_LEGACY_NAMES
 int fgetchar(void);
 int fputchar(int c);
-char *tempnam(char *dir, char *prefix);
 int rmtmp(void);
 #endif
+_VX_END
 /* ---- end of streams ------------------------------------------------- */
+
+/* ---- POSIX additions -------------------------------------------------- */
+#ifdef _VX_POSIX_VISIBLE
+#include <sys/types.h>
+_VX_BEGIN
+int fseeko(FILE *stream, off_t offset, int origin);
+off_t ftello(FILE *stream);
+ssize_t getdelim(char **line, size_t *size, int delim, FILE *stream);
+ssize_t getline(char **line, size_t *size, FILE *stream);
+int dprintf(int handle, const char *format, ...);
+int vdprintf(int handle, const char *format, va_list args);
+/* Streams over memory: the contents go back to buf (or *ptr and *size)
+   at each flush and at close. */
+FILE *fmemopen(void *buf, size_t size, const char *mode);
+FILE *open_memstream(char **ptr, size_t *size);
+/* The command runs under /bin/sh; the stream is binary. */
+FILE *popen(const char *command, const char *mode);
+int pclose(FILE *stream);
+_VX_END
+#endif
+#if defined(_VX_GNU_VISIBLE) || defined(_VX_DEFAULT_SOURCE)
+_VX_BEGIN
+int asprintf(char **out, const char *format, ...);
+int vasprintf(char **out, const char *format, va_list args);
+_VX_END
+#endif
+/* ---- end of POSIX additions ------------------------------------------- */
 #endif

@@ -6,6 +6,9 @@
 // is (the negation is done unsigned so that it is defined).
 extern "C" int abs(int v) { return v < 0 ? (int)(0u - (unsigned)v) : v; }
 extern "C" long labs(long v) { return v < 0 ? (long)(0ul - (unsigned long)v) : v; }
+extern "C" long long llabs(long long v) {
+    return v < 0 ? (long long)(0ull - (unsigned long long)v) : v;
+}
 
 // Truncating division: the remainder has the numerator's sign.  A zero
 // denominator, or the most negative value divided by -1, raises the
@@ -18,6 +21,13 @@ extern "C" div_t div(int num, int den) {
 }
 extern "C" ldiv_t ldiv(long num, long den) {
     ldiv_t r;
+    r.quot = num / den;
+    r.rem = num % den;
+    return r;
+}
+
+extern "C" lldiv_t lldiv(long long num, long long den) {
+    lldiv_t r;
     r.quot = num / den;
     r.rem = num % den;
     return r;

@@ -10,6 +10,8 @@
 #include "host/host.h"
 #include "startup/except.h"
 #include <string.h>
+#include <stdlib.h>
+#include <errno.h>
 
 typedef _HeapBlockHeader Hdr;
 
@@ -390,10 +392,91 @@ HEAP_INLINE void Release(Hdr *h) {
     _HeapFreedSincePass = 1;
 }
 
+// Blocks aligned beyond 16 bytes (aligned_alloc, posix_memalign) lie inside
+// an ordinary block of size + align bytes.  In front of the aligned address
+// a header of the usual layout carries ALIGNED_MARK, the size asked for, and
+// in file_name the address of the enclosing block.  Its address is 16 past a
+// multiple of 32, where no heap header can lie, so the two never mix.
+//
+// Telling such a block from a stray pointer must not read a page the
+// pointer does not lie in: below a page-aligned address the header is on the
+// page before, which may not be there.  Page-aligned blocks are therefore
+// kept on a list (linked through the word in front of their header) and
+// found there, never by reading in front of an unknown pointer.
+Hdr *g_page_aligned;
+
+inline Hdr *&NextPageAligned(Hdr *h) { return *((Hdr **)h - 1); }
+
+Hdr *AlignedHeader(const void *p) {
+    unsigned long a = (unsigned long)p - 16;
+    if ((a & 31) != 16 || a < 4096) return nullptr;
+    Hdr *h = (Hdr *)a;
+    if (((unsigned long)p & 4095) == 0) {
+        Hdr *q = g_page_aligned;
+        while (q && q != h) q = NextPageAligned(q);
+        return q;
+    }
+    if (h->mark != ALIGNED_MARK) return nullptr;
+    Hdr *outer = _HeapLiveHeader(h->file_name, HEAP_MARK);
+    if (!outer || (char *)h < (char *)(outer + 1)
+        || (char *)p + h->size_or_next > (char *)(outer + 1) + outer->size_or_next)
+        return nullptr;
+    return h;
+}
+
+void *AlignedAlloc(size_t align, size_t size) {
+    if (align <= 16) return Alloc(size);
+    // room for the header, and for the list link of a page-aligned block
+    const size_t lead = align >= 4096 ? 32 : 16;
+    size_t total;
+    if (size == 0 || __builtin_add_overflow(size, align + lead - 16, &total)) return nullptr;
+    char *outer = (char *)Alloc(total);
+    if (!outer) return nullptr;
+    char *p = (char *)(((unsigned long)outer + lead + align - 1) & ~(unsigned long)(align - 1));
+    Hdr *h = _HeapHeaderOf(p);
+    h->size_or_next = size;
+    h->file_name = outer;
+    h->line_low = 0;
+    h->line_high = 0;
+    h->half_bits = 0;
+    h->order = 0;
+    h->state = 0;
+    h->mark = ALIGNED_MARK;
+    if (lead == 32) {
+        NextPageAligned(h) = g_page_aligned;
+        g_page_aligned = h;
+    }
+    return p;
+}
+
+void ForgetAligned(Hdr *h) {
+    h->mark = 0;
+    if (((unsigned long)(h + 1) & 4095) != 0) return;
+    for (Hdr **q = &g_page_aligned; *q; q = &NextPageAligned(*q)) {
+        if (*q == h) {
+            *q = NextPageAligned(h);
+            return;
+        }
+    }
+}
+
+void FreeBlockSlow(void *p);
+
 HEAP_INLINE void FreeBlock(void *p) {
     if (Hdr *h = _HeapLiveHeader(p, HEAP_MARK)) {
         if (__builtin_expect(h->file_name != nullptr, 0) && _HeapDebug) _HeapDebug->release(h);
         else Release(h);
+    } else if (p) {
+        FreeBlockSlow(p);
+    }
+}
+
+// A pointer without the heap's mark: an aligned block gives back the block
+// around it; anything else is ignored.
+__attribute__((noinline)) void FreeBlockSlow(void *p) {
+    if (Hdr *a = AlignedHeader(p)) {
+        ForgetAligned(a);
+        FreeBlock((void *)a->file_name);
     }
 }
 
@@ -404,7 +487,16 @@ void *Resize(void *p, size_t n) {
         return nullptr;
     }
     Hdr *h = _HeapLiveHeader(p, HEAP_MARK);
-    if (!h) return nullptr;
+    if (!h) {
+        // An aligned block moves into an ordinary one.
+        Hdr *a = AlignedHeader(p);
+        if (!a) return nullptr;
+        void *q = Alloc(n);
+        if (!q) return nullptr;
+        memcpy(q, p, a->size_or_next < n ? a->size_or_next : n);
+        FreeBlock(p);
+        return q;
+    }
     if (h->file_name && _HeapDebug) return _HeapDebug->resize(h, n);
     unsigned k = h->order;
     size_t old = h->size_or_next;
@@ -487,6 +579,34 @@ void *realloc(void *p, size_t size) {
     return Resize(p, size);
 }
 
+// align a power of two; null and EINVAL for any other, null and ENOMEM when
+// the heap refuses.  A size of 0 gives null, as malloc does.
+void *aligned_alloc(size_t align, size_t size) {
+    _CRITLIB_GUARD();
+    if (align == 0 || (align & (align - 1))) {
+        errno = EINVAL;
+        return nullptr;
+    }
+    void *p = AlignedAlloc(align, size);
+    if (!p && size) errno = ENOMEM;
+    return p;
+}
+
+// align a power of two and a multiple of sizeof(void *), else EINVAL; ENOMEM
+// with *out unchanged when the heap refuses; a size of 0 stores null.
+int posix_memalign(void **out, size_t align, size_t size) {
+    _CRITLIB_GUARD();
+    if (align < sizeof(void *) || (align & (align - 1))) return EINVAL;
+    if (size == 0) {
+        *out = nullptr;
+        return 0;
+    }
+    void *p = AlignedAlloc(align, size);
+    if (!p) return ENOMEM;
+    *out = p;
+    return 0;
+}
+
 int _heapmin(void) {
     _CRITLIB_GUARD();
     return _HeapCoalesce(1);
@@ -496,6 +616,7 @@ size_t _msize(void *p) {
     if (!p) return 0;
     Hdr *h = _HeapLiveHeader(p, HEAP_MARK);
     if (!h) h = _HeapLiveHeader(p, TILED_MARK);
+    if (!h) h = AlignedHeader(p);
     return h ? h->size_or_next : 0;
 }
 

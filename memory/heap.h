@@ -31,6 +31,7 @@ static_assert(__builtin_offsetof(_HeapBlockHeader, mark) == 14, "mark");
 enum {
     HEAP_MARK        = 0xA5D5,   // heap and debug-heap block in use
     TILED_MARK       = 0xFDDF,   // tiled-heap block in use
+    ALIGNED_MARK     = 0xA5D7,   // the header in front of an aligned_alloc block
     HEAP_ORDERS      = 16,       // pool orders 0-15: 32 bytes to 1 MB
     HEAP_DIRECT      = 16,       // order of the smallest direct block
     HEAP_ROOT_ORDER  = 11,       // the 64 KB root carved for small requests

@@ -6,6 +6,8 @@
 #include "host/host.h"
 #include <stdlib.h>
 #include <string.h>
+#include <errno.h>
+#include <signal.h>
 
 int errno;
 int _doserrno;
@@ -34,14 +36,9 @@ void Write(const char *s, unsigned long n) {
     HostWrite((HFILE)g_msg_handle, s, n, &done);
 }
 
-// The text for one errno value into the buffer *slot: errno 60 carries the
-// host code from _doserrno as its only insert.
-char *ErrMsgInto(char **slot, int *err, const char *prefix) {
-    if (!*slot) {
-        *slot = (char *)malloc(kErrBufSize);
-        if (!*slot) return nullptr;
-    }
-    int e = err ? *err : errno;
+// The text for errno value e behind the prefix: errno 60 carries the host
+// code from _doserrno as its only insert.
+int FormatErrno(int e, char *buf, const char *prefix) {
     char code[16];
     char *inserts[1] = { code };
     int count = 0;
@@ -49,8 +46,28 @@ char *ErrMsgInto(char **slot, int *err, const char *prefix) {
         _ltoa(_doserrno, code, 10);
         count = 1;
     }
-    _FormatMsg(e, *slot, prefix, inserts, count);
+    return _FormatMsg(e, buf, prefix, inserts, count);
+}
+
+// The text for one errno value into the buffer *slot.
+char *ErrMsgInto(char **slot, int *err, const char *prefix) {
+    if (!*slot) {
+        *slot = (char *)malloc(kErrBufSize);
+        if (!*slot) return nullptr;
+    }
+    FormatErrno(err ? *err : errno, *slot, prefix);
     return *slot;
+}
+
+// Whether e is an errno value the library gives a text of its own: its own
+// numbering and the POSIX names (200 + the Linux number).
+bool HasText(int e) {
+    static const unsigned long long kOwn =      // values 0 to 63
+        0x100EFBFFF7DB7F9EULL;
+    static const unsigned int kPosix[5] = { 0xCEB8C0EAu, 0xF0000DF9u, 0xFF100D88u, 0x241FDFFFu, 0x0000000Cu };
+    if (e >= 0 && e < 64) return kOwn >> e & 1;
+    int k = e - 200;
+    return k > 0 && k < 160 && (kPosix[k / 32] >> (k % 32) & 1);
 }
 
 } // namespace
@@ -110,6 +127,35 @@ extern "C" {
 char *_GetErrMsg(int *err, const char *prefix) { return ErrMsgInto(&g_shared_buf, err, prefix); }
 
 char *strerror(int e) { return ErrMsgInto(&g_strerror_buf, &e, nullptr); }
+
+// The POSIX form: the text into the caller's buffer, cut to fit; 0, ERANGE
+// when it was cut (or size is 0), EINVAL for a value without a text of its
+// own (the buffer still receives what strerror would give).
+int strerror_r(int e, char *buf, size_t size) {
+    char text[MSG_TEXT_MAX + 1];
+    unsigned long len = (unsigned long)FormatErrno(e, text, nullptr);
+    if (size == 0 || !buf) return ERANGE;
+    unsigned long n = len < size - 1 ? len : size - 1;
+    Copy(buf, text, n);
+    buf[n] = 0;
+    if (!HasText(e)) return EINVAL;
+    return n < len ? ERANGE : 0;
+}
+
+// The name of one of the library's signals, or a text with the number.
+char *strsignal(int sig) {
+    static const char *const kNames[] = {
+        "Illegal instruction", "Segmentation fault", "Floating-point exception",
+        "Terminated", "Aborted", "Interrupt", "User signal 1", "User signal 2",
+        "User signal 3", "Break"
+    };
+    static char unknown[32];
+    if (sig >= SIGILL && sig <= SIGBREAK) return (char *)kNames[sig - 1];
+    static const char head[] = "Unknown signal ";
+    Copy(unknown, head, sizeof head - 1);
+    _itoa(sig, unknown + sizeof head - 1, 10);
+    return unknown;
+}
 
 char *_strerror(const char *prefix) {
     char *m = ErrMsgInto(&g_shared_buf, nullptr, prefix);

@@ -1,6 +1,7 @@
 // errno, _doserrno and the numbered messages: what other subsystems use.
 #ifndef VXRT_STARTUP_ERRORS_H
 #define VXRT_STARTUP_ERRORS_H
+#include "host/host.h"
 
 extern "C" {
 extern int errno;
@@ -45,14 +46,20 @@ enum {
     MSG_PRINT_BUF   = 240     // _PrintErrMsg's local buffer
 };
 
-// errno 60 with the host's code kept in _doserrno.
-inline void _SetHostError(unsigned long rc) { _doserrno = (int)rc; errno = 60; }
+// The errno of a host code no caller translates: 60, or the errno value a
+// system failure without a host code of its own carries.
+inline int _ErrnoOfHost(unsigned long rc) {
+    return rc > HOSTERR_SYSTEM_BASE ? (int)(rc - HOSTERR_SYSTEM_BASE) : 60;
+}
+
+// errno 60 (or the carried value) with the host's code kept in _doserrno.
+inline void _SetHostError(unsigned long rc) { _doserrno = (int)rc; errno = _ErrnoOfHost(rc); }
 
 // A failed write: a full disk is errno 45 (the error programs test for), the
 // rest as _SetHostError.  The host's code stays in _doserrno.
 inline void _SetWriteError(unsigned long rc) {
     _doserrno = (int)rc;
-    errno = rc == 112 ? 45 : 60;
+    errno = rc == 112 ? 45 : _ErrnoOfHost(rc);
 }
 
 #endif

@@ -79,17 +79,31 @@ extern "C" void *_VxTakePendingReturn(void);
 // so that a handler leaving by longjmp leaves no patch behind and an event
 // arriving meanwhile is deferred afresh.  The handlers run on a 16-byte
 // aligned stack with the program's control word (fnsave reinitialises the
-// unit).
+// unit).  Its unwind table shows it as the frame of the guarded function
+// returning to the program: an exception thrown by a handler passes on to
+// the program's frame (the return slot holds the real return address once
+// the handlers run).
 __asm__(".text\n"
         ".globl _VxDeliverTrampoline\n"
         ".type _VxDeliverTrampoline,@function\n"
         "_VxDeliverTrampoline:\n"
+        "  .cfi_startproc\n"
+        "  .cfi_def_cfa %esp, 0\n"
+        "  .cfi_undefined %eip\n"
         "  pushl $0\n"
+        "  .cfi_def_cfa_offset 4\n"
+        "  .cfi_offset %eip, -4\n"
         "  pushl %eax\n"
+        "  .cfi_def_cfa_offset 8\n"
         "  pushl %edx\n"
+        "  .cfi_def_cfa_offset 12\n"
         "  pushl %ecx\n"
+        "  .cfi_def_cfa_offset 16\n"
         "  pushl %ebp\n"
+        "  .cfi_def_cfa_offset 20\n"
+        "  .cfi_offset %ebp, -20\n"
         "  movl %esp, %ebp\n"
+        "  .cfi_def_cfa_register %ebp\n"
         "  subl $108, %esp\n"
         "  andl $-16, %esp\n"
         "  fnsave (%esp)\n"
@@ -99,11 +113,19 @@ __asm__(".text\n"
         "  call _DeliverPendingSignals\n"
         "  frstor (%esp)\n"
         "  movl %ebp, %esp\n"
+        "  .cfi_def_cfa_register %esp\n"
         "  popl %ebp\n"
+        "  .cfi_def_cfa_offset 16\n"
+        "  .cfi_restore %ebp\n"
         "  popl %ecx\n"
+        "  .cfi_def_cfa_offset 12\n"
         "  popl %edx\n"
+        "  .cfi_def_cfa_offset 8\n"
         "  popl %eax\n"
-        "  ret\n");
+        "  .cfi_def_cfa_offset 4\n"
+        "  ret\n"
+        "  .cfi_endproc\n"
+        ".size _VxDeliverTrampoline, .-_VxDeliverTrampoline\n");
 
 extern "C" void *_VxTakePendingReturn(void) {
     void *r = g_saved_return;

@@ -240,7 +240,11 @@ void _LibTerm() {
     _environ = nullptr;
     _FreeCharTables();
     _FreeLocaleCollation();
-    _heapmin();
+    // The releasing heap pass (_heapmin) is left out: the process ends next
+    // and the host takes every page back, while the pass would walk every
+    // free block and unmap the roots one by one (a third of a second in a
+    // program that freed millions of blocks).  Nothing of the program runs
+    // after this point to see the difference.
 }
 
 // Present when the program was linked to start with every floating-point

@@ -15,8 +15,6 @@ void _ProfileHook16(void) {}
 void _ProfileThrow16(void) {}
 void _ProfileUnwind16(void) {}
 void _ProfileHook32(void) {}
-void _ProfileThrow32(void) {}
-void _ProfileUnwind32(void) {}
 void _ProfileHookVarArgs32(...) {}
 
 unsigned long __FlatToSel(const void *flat) { return HostFlatToSel(flat); }
@@ -42,11 +40,18 @@ __asm__(".text\n"
         ".globl __KTW3216\n"
         ".type __KTW3216,@function\n"
         "__KTW3216:\n"
+        "  .cfi_startproc\n"
         "  pushl %ebp\n"
+        "  .cfi_def_cfa_offset 8\n"
+        "  .cfi_offset %ebp, -8\n"
         "  movl %esp, %ebp\n"
+        "  .cfi_def_cfa_register %ebp\n"
         "  pushl %esi\n"
+        "  .cfi_offset %esi, -12\n"
         "  pushl %edi\n"
+        "  .cfi_offset %edi, -16\n"
         "  pushl %ebx\n"
+        "  .cfi_offset %ebx, -20\n"
         "  movl 12(%ebp), %ecx\n"        // argument bytes
         "  subl %ecx, %esp\n"
         "  andl $-16, %esp\n"
@@ -61,5 +66,7 @@ __asm__(".text\n"
         "  popl %edi\n"
         "  popl %esi\n"
         "  popl %ebp\n"
+        "  .cfi_def_cfa %esp, 4\n"
         "  ret\n"
+        "  .cfi_endproc\n"
         ".size __KTW3216, .-__KTW3216\n");

@@ -8,13 +8,12 @@ extern "C" {
 // Eight bytes for compiled code; the library does not touch them.
 extern unsigned char __fac[8];
 
-// Profiling hooks: they do nothing.
+// Profiling hooks: they do nothing.  The throw and unwind hooks of 32-bit
+// code belong to exception handling (cxxrt/frame_eh.h).
 void _ProfileHook16(void);
 void _ProfileThrow16(void);
 void _ProfileUnwind16(void);
 void _ProfileHook32(void);
-void _ProfileThrow32(void);
-void _ProfileUnwind32(void);
 void _ProfileHookVarArgs32(...);
 
 // Flat address to 16:16 (selector in the high half) and back; every

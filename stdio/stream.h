@@ -117,6 +117,14 @@ long _StreamTell(FILE *f);
 int _SeekBinary(FILE *f, long offset, int origin);
 
 // Memory files.
+// Streams of the POSIX layer over memory files (fmemopen, open_memstream):
+// told of each write (the offset it began at) and after a successful flush,
+// and closing them in place of fclose's own close.  Weak: linked only with
+// those calls.
+extern "C" void _MemStreamWrote(FILE *f, unsigned long offset, const unsigned char *data, unsigned n)
+    __attribute__((weak));
+extern "C" void _MemStreamFlushed(FILE *f) __attribute__((weak));
+extern "C" int _MemStreamClose(FILE *f) __attribute__((weak));
 _MemFile *_CheckIfMem(const char *name);
 int _MemOpen(FILE *f, _MemFile *r);
 int _MemAddBlock(_MemFile *r);
@@ -141,4 +149,8 @@ int _StreamOut(const char *data, FILE *f, unsigned n);
 int _getcx(FILE *f);
 // Pushes c back (at most two pending); c, or -1.
 int _UngetByte(int c, FILE *f);
+// Puts n bytes, already translated, in front of what a buffered reading
+// stream delivers next (the stream classes hand over what they read ahead
+// this way); false, with nothing changed, when they do not fit.
+bool _StreamPutBack(FILE *f, const unsigned char *data, unsigned n);
 #endif

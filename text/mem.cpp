@@ -195,6 +195,30 @@ int memicmp(const void *a, const void *b, size_t n) {
 
 // Swaps each complete pair of bytes into dst; an odd count sets the last
 // destination byte to 0 instead of copying the last source byte.
+// The first place where the m bytes of pattern occur in the n bytes of s;
+// an empty pattern finds s.
+void *memmem(const void *s, size_t n, const void *pattern, size_t m) {
+    if (m == 0) return (void *)s;
+    if (m > n) return nullptr;
+    const unsigned char *p = (const unsigned char *)s, *q = (const unsigned char *)pattern;
+    const unsigned char *last = p + (n - m);
+    while (p <= last) {
+        p = (const unsigned char *)memchr(p, q[0], (size_t)(last - p) + 1);
+        if (!p) return nullptr;
+        if (memcmp(p + 1, q + 1, m - 1) == 0) return (void *)p;
+        ++p;
+    }
+    return nullptr;
+}
+
+// The last byte equal to c among the first n of s.
+void *memrchr(const void *s, int c, size_t n) {
+    const unsigned char *p = (const unsigned char *)s + n;
+    while (n--)
+        if (*--p == (unsigned char)c) return (void *)p;
+    return nullptr;
+}
+
 void _swab(char *src, char *dst, int n) {
     if (n <= 0) return;
     int pairs = n / 2;

@@ -42,6 +42,23 @@ size_t Span(const char *s, const char *set, bool in_set) {
     return (size_t)((const char *)p - s);
 }
 
+// The tokenizer of strtok and strtok_r, with the place in *pos.
+char *Token(char *s, const char *delim, char **pos) {
+    if (s) *pos = s;
+    char *p = *pos;
+    if (!p) return nullptr;
+    p += Span(p, delim, true);
+    if (!*p) {
+        *pos = p;
+        return nullptr;
+    }
+    char *token = p;
+    p += Span(p, delim, false);
+    if (*p) *p++ = 0;
+    *pos = p;
+    return token;
+}
+
 // The quick test of strlen and strcpy: nonzero when one of the four words
 // may hold a zero byte, always nonzero when one does.
 inline unsigned MaybeZero4(unsigned a, unsigned b, unsigned c, unsigned d) {
@@ -111,6 +128,27 @@ size_t strlen(const char *s) { return strfast::g_kernels.strlen(s); }
 char *strcpy(char *d, const char *s) { return strfast::g_kernels.strcpy(d, s); }
 int strcmp(const char *a, const char *b) { return strfast::g_kernels.strcmp(a, b); }
 char *strchr(const char *s, int c) { return strfast::g_kernels.strchr(s, c); }
+
+// The length, but no more than max: never reads past the max-th byte.
+size_t strnlen(const char *s, size_t max) {
+    const char *p = (const char *)memchr(s, 0, max);
+    return p ? (size_t)(p - s) : max;
+}
+
+// strcpy giving the end of the copy (its NUL).
+char *stpcpy(char *dst, const char *src) {
+    size_t n = strlen(src);
+    memcpy(dst, src, n + 1);
+    return dst + n;
+}
+
+// strncpy giving the first NUL written, or dst + n when none was.
+char *stpncpy(char *dst, const char *src, size_t n) {
+    size_t len = strnlen(src, n);
+    memcpy(dst, src, len);
+    if (len < n) memset(dst + len, 0, n - len);
+    return dst + len;
+}
 
 char *strcat(char *dst, const char *src) {
     strcpy(dst + strlen(dst), src);
@@ -184,10 +222,8 @@ bytes:
         if (*x != *y || !*x) return *x - *y;
 }
 
-extern "C" {
-
 // -1, 0 or +1.
-int strncmp(const char *a, const char *b, size_t n) {
+int strfast::ScalarStrncmp(const char *a, const char *b, size_t n) {
     const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
     for (; n; --n, ++x, ++y) {
         if (*x != *y) return *x < *y ? -1 : 1;
@@ -196,7 +232,7 @@ int strncmp(const char *a, const char *b, size_t n) {
     return 0;
 }
 
-} // extern "C"
+extern "C" int strncmp(const char *a, const char *b, size_t n) { return strfast::g_kernels.strncmp(a, b, n); }
 
 // The first byte equal to c (as an unsigned char); a NUL c finds the
 // terminator.  Each aligned word is tested for the terminator and for c.
@@ -264,19 +300,24 @@ char *strpbrk(const char *s, const char *set) {
 // Skips leading delimiters, ends the token at the next delimiter and saves
 // the place after it; a null s continues from the saved place.  At the end of
 // the string: null, with the place kept at the terminator.
-char *strtok(char *s, const char *delim) {
-    if (s) g_token_pos = s;
-    char *p = g_token_pos;
-    if (!p) return nullptr;
-    p += Span(p, delim, true);
-    if (!*p) {
-        g_token_pos = p;
-        return nullptr;
+char *strtok(char *s, const char *delim) { return Token(s, delim, &g_token_pos); }
+
+// strtok with the place in the caller's *save (a null *save with a null s
+// gives null).
+char *strtok_r(char *s, const char *delim, char **save) { return Token(s, delim, save); }
+
+// The token up to the first delimiter of *sp (empty tokens included): the
+// delimiter becomes a NUL and *sp moves past it, or to null at the end.
+char *strsep(char **sp, const char *delim) {
+    char *token = *sp;
+    if (!token) return nullptr;
+    char *p = token + Span(token, delim, false);
+    if (*p) {
+        *p = 0;
+        *sp = p + 1;
+    } else {
+        *sp = nullptr;
     }
-    char *token = p;
-    p += Span(p, delim, false);
-    if (*p) *p++ = 0;
-    g_token_pos = p;
     return token;
 }
 
@@ -289,6 +330,19 @@ char *strdup(const char *s) {
         return nullptr;
     }
     return (char *)memcpy(d, s, n);
+}
+
+// A heap copy of at most max bytes of s, always ended by a NUL.
+char *strndup(const char *s, size_t max) {
+    size_t n = strnlen(s, max);
+    char *d = (char *)malloc(n + 1);
+    if (!d) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    memcpy(d, s, n);
+    d[n] = 0;
+    return d;
 }
 
 } // extern "C"

@@ -3,6 +3,7 @@
 // mapping entries as signed 16-bit values, case changes their low bytes.
 #include <string.h>
 #include "text/ctype_table.h"
+#include "startup/legacy_alias.h"
 
 #pragma GCC optimize("no-tree-loop-distribute-patterns")
 
@@ -67,4 +68,38 @@ char *strrev(char *s) {
     return s;
 }
 
+// Version order: runs of digits compare as numbers, a run with a leading 0
+// as a fraction (below any integer, and more leading zeros first);
+// everything else compares byte by byte.
+int strverscmp(const char *a, const char *b) {
+    const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
+    auto digit = [](unsigned char c) { return (unsigned)(c - '0') < 10u; };
+    size_t i = 0, run = 0;      // run: where the digit run holding i starts
+    bool zeros = true;          // the run so far holds only zeros
+    for (; x[i] == y[i]; ++i) {
+        if (!x[i]) return 0;
+        if (!digit(x[i])) {
+            run = i + 1;
+            zeros = true;
+        } else if (x[i] != '0') {
+            zeros = false;
+        }
+    }
+    if (x[run] != '0' && y[run] != '0') {
+        // integers: the longer run of digits is the larger number
+        size_t j = i;
+        for (; digit(x[j]); ++j)
+            if (!digit(y[j])) return 1;
+        if (digit(y[j])) return -1;
+    } else if (zeros && run < i && (digit(x[i]) || digit(y[i]))) {
+        // within leading zeros: a digit goes before the end of the run
+        return (int)(unsigned char)(x[i] - '0') - (int)(unsigned char)(y[i] - '0');
+    }
+    return (int)x[i] - (int)y[i];
+}
+
 } // extern "C"
+
+// The POSIX names of the case-insensitive comparisons.
+VX_LEGACY_ALIAS(strcasecmp, stricmp);
+VX_LEGACY_ALIAS(strncasecmp, strnicmp);

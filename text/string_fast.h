@@ -20,6 +20,7 @@ struct Kernels {
     char *(*strchr)(const char *, int);
     int (*strcmp)(const char *, const char *);
     char *(*strcpy)(char *, const char *);
+    int (*strncmp)(const char *, const char *, size_t);
 };
 
 // What the public functions call (string_sse2.cpp).
@@ -39,6 +40,7 @@ size_t ScalarStrlen(const char *);
 char *ScalarStrchr(const char *, int);
 int ScalarStrcmp(const char *, const char *);
 char *ScalarStrcpy(char *, const char *);
+int ScalarStrncmp(const char *, const char *, size_t);
 
 } // namespace strfast
 

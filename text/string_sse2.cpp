@@ -45,6 +45,12 @@ template <int R> SSE2_INLINE V ShiftUp(V v) {     // byte i to byte i+R, zeros i
 
 SSE2_INLINE unsigned Ctz(unsigned m) { return (unsigned)__builtin_ctz(m); }
 
+// True when 16 bytes from x and 16 bytes from y both lie inside the pages of
+// x and y (the offsets ORed are at least the greater of them).
+SSE2_INLINE bool Within16(const void *x, const void *y) {
+    return (((unsigned long)x | (unsigned long)y) & 4095) <= 4096 - 16;
+}
+
 // Up to 16 bytes with loads of the whole first, stores after (so that
 // overlapping moves come out right).
 SSE2_INLINE void CopySmall(unsigned char *d, const unsigned char *s, size_t n) {
@@ -186,6 +192,15 @@ SSE2 void *Memset(void *dst, int c, size_t n) {
 SSE2 int Memcmp(const void *a, const void *b, size_t n) {
     const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
     if (n < 16) {
+        // One 16-byte comparison, the bytes from the n-th on masked off, when
+        // neither block of 16 can reach past the end of its page (with a
+        // count of 0 the pointers need not point anywhere).
+        if (n && Within16(x, y)) {
+            unsigned m = ~Mask((V)(Load(x) == Load(y))) & ((1u << n) - 1);
+            if (!m) return 0;
+            unsigned i = Ctz(m);
+            return x[i] < y[i] ? -1 : 1;
+        }
         for (; n >= 4; n -= 4, x += 4, y += 4) {
             unsigned u = *(const U32 *)x, v = *(const U32 *)y;
             if (u != v) return __builtin_bswap32(u) < __builtin_bswap32(v) ? -1 : 1;
@@ -374,8 +389,26 @@ SSE2 int CmpAligned(const unsigned char *p, const unsigned char *q) {
     }
 }
 
+SSE2 int CmpBlocks(const unsigned char *x, const unsigned char *y);
+
+// Short keys at unlike offsets are the common case in hash tables: the first
+// 16 bytes are compared unaligned when neither string can reach past its
+// page there, and only a longer equal start goes on to the block loops.
 SSE2 int Strcmp(const char *a, const char *b) {
     const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
+    if (Within16(x, y)) {
+        unsigned m = Stops(Load(x), Load(y));
+        if (m) {
+            unsigned i = Ctz(m);
+            return x[i] - y[i];
+        }
+        x += 16;
+        y += 16;
+    }
+    return CmpBlocks(x, y);
+}
+
+SSE2 int CmpBlocks(const unsigned char *x, const unsigned char *y) {
     unsigned ox = (unsigned long)x & 15, oy = (unsigned long)y & 15;
     if (ox == oy) {
         unsigned m = Stops(LoadA(x - ox), LoadA(y - ox)) >> ox;
@@ -402,6 +435,32 @@ SSE2 int Strcmp(const char *a, const char *b) {
     }
 }
 
+// -1, 0 or +1.  16 bytes at a time, unaligned, where neither string can
+// reach past its page; byte by byte across a page end.
+SSE2 int Strncmp(const char *a, const char *b, size_t n) {
+    const unsigned char *x = (const unsigned char *)a, *y = (const unsigned char *)b;
+    while (n) {
+        if (Within16(x, y)) {
+            unsigned m = Stops(Load(x), Load(y));
+            if (n < 16) m &= (1u << n) - 1;
+            if (m) {
+                unsigned i = Ctz(m);
+                return x[i] == y[i] ? 0 : x[i] < y[i] ? -1 : 1;
+            }
+            if (n <= 16) return 0;
+            n -= 16;
+            x += 16;
+            y += 16;
+            continue;
+        }
+        for (unsigned k = n < 16 ? (unsigned)n : 16; k; --k, --n, ++x, ++y) {
+            if (*x != *y) return *x < *y ? -1 : 1;
+            if (!*x) return 0;
+        }
+    }
+    return 0;
+}
+
 // ---- the choice -------------------------------------------------------
 
 void Choose() {
@@ -416,6 +475,7 @@ int FirstMemcmp(const void *a, const void *b, size_t n) { Choose(); return strfa
 size_t FirstStrlen(const char *s) { Choose(); return strfast::g_kernels.strlen(s); }
 char *FirstStrchr(const char *s, int c) { Choose(); return strfast::g_kernels.strchr(s, c); }
 int FirstStrcmp(const char *a, const char *b) { Choose(); return strfast::g_kernels.strcmp(a, b); }
+int FirstStrncmp(const char *a, const char *b, size_t n) { Choose(); return strfast::g_kernels.strncmp(a, b, n); }
 char *FirstStrcpy(char *d, const char *s) { Choose(); return strfast::g_kernels.strcpy(d, s); }
 
 } // namespace
@@ -425,10 +485,10 @@ namespace strfast {
 bool HaveSse2() { return (HostQueryFastPaths() & HOST_FAST_SSE2) != 0; }
 
 const Kernels kScalar = { ScalarMemcpy, ScalarMemmove, ScalarMemset, ScalarMemchr, ScalarMemcmp,
-                          ScalarStrlen, ScalarStrchr, ScalarStrcmp, ScalarStrcpy };
-const Kernels kSse2 = { Memcpy, Memmove, Memset, Memchr, Memcmp, Strlen, Strchr, Strcmp, Strcpy };
+                          ScalarStrlen, ScalarStrchr, ScalarStrcmp, ScalarStrcpy, ScalarStrncmp };
+const Kernels kSse2 = { Memcpy, Memmove, Memset, Memchr, Memcmp, Strlen, Strchr, Strcmp, Strcpy, Strncmp };
 
 Kernels g_kernels = { FirstMemcpy, FirstMemmove, FirstMemset, FirstMemchr, FirstMemcmp,
-                      FirstStrlen, FirstStrchr, FirstStrcmp, FirstStrcpy };
+                      FirstStrlen, FirstStrchr, FirstStrcmp, FirstStrcpy, FirstStrncmp };
 
 } // namespace strfast

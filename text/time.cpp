@@ -3,6 +3,7 @@
 #include <time.h>
 #include <stdlib.h>
 #include <string.h>
+#include <errno.h>
 #include <sys/timeb.h>
 #include "host/host.h"
 #include "startup/startup.h"
@@ -276,10 +277,15 @@ struct tm *localtime(const time_t *t) {
 // past the name table or the 26 bytes: names become "???", numbers keep
 // their last digits.
 char *asctime(const struct tm *tm) {
-    static const char kNames[] = "Sun Mon Tue Wed Thu Fri Sat Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec ";
     if (!tm) return nullptr;
     if (!g_asc && !(g_asc = (char *)malloc(26))) return nullptr;
-    char *p = g_asc;
+    return asctime_r(tm, g_asc);
+}
+
+char *asctime_r(const struct tm *tm, char *buf) {
+    static const char kNames[] = "Sun Mon Tue Wed Thu Fri Sat Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec ";
+    if (!tm || !buf) return nullptr;
+    char *p = buf;
     auto name = [&](int i, int n) {
         const char *s = (i >= 0 && i < n) ? kNames + 4 * i : "??? ";
         memcpy(p, s, 4);
@@ -298,7 +304,7 @@ char *asctime(const struct tm *tm) {
     if (tm->tm_mon >= 0 && tm->tm_mon < 12) name(7 + tm->tm_mon, 19);
     else name(-1, 0);
     two(tm->tm_mday, ' ');
-    if (g_asc[8] == '0') g_asc[8] = ' ';
+    if (buf[8] == '0') buf[8] = ' ';
     two(tm->tm_hour, ':');
     two(tm->tm_min, ':');
     two(tm->tm_sec, ' ');
@@ -309,10 +315,43 @@ char *asctime(const struct tm *tm) {
     *p++ = digit(y, 1);
     *p++ = '\n';
     *p = 0;
-    return g_asc;
+    return buf;
 }
 
 char *ctime(const time_t *t) { return asctime(localtime(t)); }
+
+// The conversions into the caller's storage.  A time they cannot convert
+// (-1, or before the epoch once the zone is applied) gives null and
+// EOVERFLOW; a null argument null and EINVAL.
+struct tm *gmtime_r(const time_t *t, struct tm *result) {
+    if (!t || !result) { errno = EINVAL; return nullptr; }
+    if (_TimeToTm(*t, 0, false, false, result)) return result;
+    errno = EOVERFLOW;
+    return nullptr;
+}
+
+struct tm *localtime_r(const time_t *t, struct tm *result) {
+    if (!t || !result) { errno = EINVAL; return nullptr; }
+    if (_TimeToTm(*t, _ZoneOffset(), true, true, result)) return result;
+    errno = EOVERFLOW;
+    return nullptr;
+}
+
+char *ctime_r(const time_t *t, char *buf) {
+    struct tm tm;
+    return localtime_r(t, &tm) ? asctime_r(&tm, buf) : nullptr;
+}
+
+// The calendar time time() gives, with the host clock's hundredths.
+int timespec_get(struct timespec *ts, int base) {
+    if (!ts || base != TIME_UTC) return 0;
+    unsigned ms = 0;
+    long t = HostNow(nullptr, &ms);
+    if (t == -1) return 0;
+    ts->tv_sec = t;
+    ts->tv_nsec = (long)ms * 1000000L;
+    return base;
+}
 
 // mm/dd/yy and hh:mm:ss of the current local time, 8 characters and a NUL.
 char *_strdate(char *buf) {

@@ -2,6 +2,8 @@
 // string functions.  Comparisons give the difference of the first differing
 // units as unsigned 16-bit values.
 #include <wchar.h>
+#include <string.h>
+#include "startup/legacy_alias.h"
 
 #pragma GCC optimize("no-tree-loop-distribute-patterns")
 
@@ -107,4 +109,50 @@ wchar_t *wcswcs(const wchar_t *s, const wchar_t *pattern) {
     return nullptr;
 }
 
+// The tokenizer of wcstok: leading delimiters skipped, the token ended by a
+// 0 at the next one, the place after it kept in *save.
+wchar_t *wcstok(wchar_t *s, const wchar_t *delim, wchar_t **save) {
+    if (!s) s = *save;
+    if (!s) return nullptr;
+    s += wcsspn(s, delim);
+    if (!*s) {
+        *save = s;
+        return nullptr;
+    }
+    wchar_t *token = s;
+    s += wcscspn(s, delim);
+    if (*s) *s++ = 0;
+    *save = s;
+    return token;
+}
+
+// The wide memory functions: n units, 0 units included.
+wchar_t *wmemchr(const wchar_t *s, wchar_t c, size_t n) {
+    for (; n; --n, ++s)
+        if (*s == c) return (wchar_t *)s;
+    return nullptr;
+}
+
+int wmemcmp(const wchar_t *a, const wchar_t *b, size_t n) {
+    for (; n; --n, ++a, ++b)
+        if (*a != *b) return (int)(unsigned short)*a - (int)(unsigned short)*b;
+    return 0;
+}
+
+wchar_t *wmemcpy(wchar_t *dst, const wchar_t *src, size_t n) {
+    return (wchar_t *)memcpy(dst, src, n * sizeof(wchar_t));
+}
+
+wchar_t *wmemmove(wchar_t *dst, const wchar_t *src, size_t n) {
+    return (wchar_t *)memmove(dst, src, n * sizeof(wchar_t));
+}
+
+wchar_t *wmemset(wchar_t *dst, wchar_t c, size_t n) {
+    for (size_t i = 0; i < n; ++i) dst[i] = c;
+    return dst;
+}
+
 } // extern "C"
+
+// The ISO name of wcswcs.
+VX_LEGACY_ALIAS(wcsstr, wcswcs);

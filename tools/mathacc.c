@@ -4,7 +4,9 @@
    (f float, d double, l long double) with up to three arguments given by
    their words (float: bits; double: hi, lo; long double: sign and exponent,
    significand hi, lo) and print the result's three words.  Built with vxcc
-   and with the system compiler and libm by tools/mathacc.py. */
+   and with the system compiler and libm by tools/mathacc.py.  An argument
+   "down", "up" or "zero" computes under that rounding mode of the x87 unit
+   (its control word alone: both libraries compute there). */
 #define _GNU_SOURCE 1
 #include <math.h>
 #include <stdio.h>
@@ -93,8 +95,19 @@ static L Call99(const char *f, char k, L x, L y, L z) {
     return 0;
 }
 
-int main(void) {
+static unsigned short ControlWord(void) {
+    unsigned short cw;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+}
+static void SetControlWord(unsigned short cw) { __asm__ volatile("fldcw %0" : : "m"(cw)); }
+
+int main(int argc, char **argv) {
     char line[200], name[32];
+    unsigned short nearest = ControlWord(), mode = nearest;
+    if (argc > 1 && !strcmp(argv[1], "down")) mode = (unsigned short)((nearest & ~0xC00) | 0x400);
+    if (argc > 1 && !strcmp(argv[1], "up")) mode = (unsigned short)((nearest & ~0xC00) | 0x800);
+    if (argc > 1 && !strcmp(argv[1], "zero")) mode = (unsigned short)(nearest | 0xC00);
     while (fgets(line, sizeof line, stdin)) {
         char *p = line, *q;
         unsigned a, b, c, d, w[2];
@@ -121,7 +134,9 @@ int main(void) {
         b = strtoul(p, &p, 10);
         c = strtoul(p, &p, 10);
         d = strtoul(p, &p, 10);
+        SetControlWord(mode);
         r = Call(name, Of(a, b), Of(c, d));
+        SetControlWord(nearest);
         memcpy(w, &r, 8);
         printf("%u %u\n", w[1], w[0]);
     }

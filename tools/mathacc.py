@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 # Accuracy of the math functions in units in the last place, against mpmath,
 # with the system libm side by side.
-#   /usr/bin/python3 tools/mathacc.py BUILD_DIR [samples] [--c99]
+#   /usr/bin/python3 tools/mathacc.py BUILD_DIR [samples [down|up|zero]]
 # Builds tools/mathacc.c with BUILD_DIR/bin/vxcc and with gcc -m32 -lm, runs
 # both over the same seeded random arguments (seed 20261225) and prints a
-# Markdown table of the largest and mean error of each function.  --c99
-# measures the C99 functions instead, in float, double and long double: the
-# ulp is that of the format (64-bit significand for long double), and
-# "correct" counts the results that are the exactly rounded ones.
+# Markdown table of the largest and mean error of each function, against the
+# exact value, under rounding to nearest or the rounding mode given.
+# --c99 (anywhere) measures the C99 functions instead, in float, double and
+# long double: the ulp is that of the format (64-bit significand for long
+# double), and "correct" counts the results that are the exactly rounded ones.
 import os, random, struct, subprocess, sys, tempfile
 import mpmath as mp
 
@@ -16,6 +17,7 @@ c99 = '--c99' in sys.argv
 argv = [a for a in sys.argv if a != '--c99']
 build = argv[1] if len(argv) > 1 else 'build'
 N = int(argv[2]) if len(argv) > 2 else 1000
+mode = argv[3:4]
 here = os.path.dirname(os.path.abspath(__file__))
 src = os.path.join(here, 'mathacc.c')
 rng = random.Random(20261225)
@@ -237,7 +239,7 @@ for name, label, gen, ref in FUNCS:
     text = ''.join('%s %d %d %d %d\n' % ((name,) + halves(x) + halves(y)) for x, y in args)
     res = {}
     for side, exe in (('vx', vx), ('sys', sysb)):
-        out = subprocess.run([exe], input=text.encode(), stdout=subprocess.PIPE, check=True).stdout.decode()
+        out = subprocess.run([exe] + mode, input=text.encode(), stdout=subprocess.PIPE, check=True).stdout.decode()
         vals = [of(*map(int, l.split())) for l in out.replace('\r', '').split('\n') if l]
         errs = [ulps(g, r) for g, r in zip(vals, refs)]
         worst = max(range(len(errs)), key=lambda i: errs[i])

@@ -1,6 +1,16 @@
 // Kernel error numbers to host error codes.
 #include "host/linux/hostimpl.h"
 
+namespace lx {
+
+bool HasPosixName(long kerr) {
+    // EPERM ESRCH EIO ... ENOTRECOVERABLE, as <errno.h> names them
+    static const unsigned int kNamed[5] = { 0xCEB8C0EAu, 0xF0000DF9u, 0xFF100D88u, 0x241FDFFFu, 0x0000000Cu };
+    return kerr > 0 && kerr < 160 && (kNamed[kerr / 32] >> (kerr % 32) & 1);
+}
+
+} // namespace lx
+
 namespace hostimpl {
 
 APIRET MapKernelError(long kerr) {
@@ -32,7 +42,12 @@ APIRET MapKernelError(long kerr) {
     case lx::ECHILD:       return HOSTERR_WAIT_NO_CHILDREN;
     case lx::ENAMETOOLONG: return HOSTERR_FILENAME_EXCED_RANGE;
     case lx::ELOOP:        return HOSTERR_PATH_NOT_FOUND;
-    default:               return HOSTERR_INVALID_FUNCTION;
+    // no host code of its own: the library's errno travels in the code
+    case lx::EDOM:         return HOSTERR_SYSTEM_BASE + 1;
+    case lx::ERANGE:       return HOSTERR_SYSTEM_BASE + 2;
+    default:
+        if (lx::HasPosixName(kerr)) return HOSTERR_SYSTEM_BASE + 200 + (APIRET)kerr;
+        return HOSTERR_INVALID_FUNCTION;
     }
 }
 

@@ -87,8 +87,12 @@ enum {
     EFAULT = 14, EBUSY = 16, EEXIST = 17, EXDEV = 18, ENODEV = 19, ENOTDIR = 20,
     EISDIR = 21, EINVAL = 22, ENFILE = 23, EMFILE = 24, ENOTTY = 25, ETXTBSY = 26,
     EFBIG = 27, ENOSPC = 28, ESPIPE = 29, EROFS = 30, EMLINK = 31, EPIPE = 32,
-    ENAMETOOLONG = 36, ENOTEMPTY = 39, ELOOP = 40, EOVERFLOW = 75, EDQUOT = 122
+    EDOM = 33, ERANGE = 34, ENAMETOOLONG = 36, ENOTEMPTY = 39, ELOOP = 40,
+    EOVERFLOW = 75, EDQUOT = 122
 };
+// The kernel numbers that have a POSIX name (a bit per number, 0 to 159):
+// the library's errno for one of them is 200 plus the number.
+bool HasPosixName(long kerr);
 
 // open(2) flags.
 enum {

@@ -20,6 +20,8 @@ _VX_END
 
 #ifdef _VX_LEGACY_NAMES
 #define timeb _timeb
+_VX_BEGIN
 void ftime(struct _timeb *tb);
+_VX_END
 #endif
 #endif

@@ -53,6 +53,15 @@ const Row kRows[] = {
     {"f__FPA01_c", 1, NONE, 0, 0, 0, 0, 0, 0, 0, END},
     {"f__FM3Fooi", 1, Function, "f(int Foo::*)", 0, 0, "f", 0, 0, 0, END},
     {"f__FM3FooFi_v", 1, Function, "f(void(Foo::*)(int))", 0, 0, "f", 0, 0, 0, END},
+    // a pointer to a const or volatile member function keeps the marks
+    {"f__FM3FooCFi_v", 1, Function, "f(void(Foo::*)(int) const)", 0, 0, "f", 0, 0, 0, END},
+    {"f__FM3FooVFi_v", 1, Function, "f(void(Foo::*)(int) volatile)", 0, 0, "f", 0, 0, 0, END},
+    {"f__FM3FooCVFi_v", 1, Function, "f(void(Foo::*)(int) const volatile)", 0, 0, "f", 0, 0, 0, END},
+    {"f__FM3FooVCFi_v", 1, Function, "f(void(Foo::*)(int) const volatile)", 0, 0, "f", 0, 0, 0, END},
+    {"f__FPM3FooCFi_v", 1, Function, "f(void(Foo::**)(int) const)", 0, 0, "f", 0, 0, 0, END},
+    {"f__FM3FooCFi_vM3FooFi_v", 1, Function, "f(void(Foo::*)(int) const,void(Foo::*)(int))", 0, 0, "f", 0, 0, 0, END},
+    {"g__3BarFM3FooCFPFc_i_v", 1, MemberFunction, "Bar::g(void(Foo::*)(int(*)(char)) const)", "Bar", 0, "g", 0, 0, 0, END},
+    {"x__3BarXTM3FooCFi_v_", 1, MemberVar, "Bar<void(Foo::*)(int) const>::x", "Bar<void(Foo::*)(int) const>", "x", 0, 0, 0, 0, END},
     {"f__FMP3Fooi", 1, NONE, 0, 0, 0, 0, 0, 0, 0, END},
     {"f__FPOc", 1, NONE, 0, 0, 0, 0, 0, 0, 0, END},        // the mark belongs on the pointer
     {"f__FOPc", 1, Function, "f(char* _Seg16)", 0, 0, "f", 0, 0, 0, END},
@@ -76,7 +85,7 @@ const Row kRows[] = {
     {"f__FPFv_e", 1, NONE, 0, 0, 0, 0, 0, 0, 0, END},      // a function returning the ellipsis
     {"f__FPF_v", 1, NONE, 0, 0, 0, 0, 0, 0, 0, END},       // a function type with an empty list
     {"f__FCFv_i", 1, NONE, 0, 0, 0, 0, 0, 0, 0, END},      // const function outside a member pointer
-    {"f__FM3FooCFv_i", 1, Function, "f(int(Foo::*)())", 0, 0, "f", 0, 0, 0, END},
+    {"f__FM3FooCFv_i", 1, Function, "f(int(Foo::*)() const)", 0, 0, "f", 0, 0, 0, END},
     {"f__Fi_garbage", 1, Function, "f(int)", 0, 0, "f", 0, 0, 0, 5},
     {"___Fi", 1, Function, "_(int)", 0, 0, "_", 0, 0, 0, END},
     {"__tf3abcf__Fi", 1, Function, "f(int)", 0, 0, "f", 0, 0, 0, END},
@@ -288,6 +297,16 @@ TEST(kept_lists_and_qualifiers) {
     f = static_cast<FunctionName *>(n);
     EXPECT_EQ(f->mArgs->mCount, 1ul);
     EXPECT_STREQ(f->mArgs->mArgTexts[0], "void");
+    erase(n);
+
+    // the marks of a member function pointed to are in each argument's text
+    char m[] = "f__FM3FooCVFi_vM3FooFi_v";
+    n = Demangle(m, rest, 1 | 8);
+    f = static_cast<FunctionName *>(n);
+    EXPECT_EQ(f->mArgs->mCount, 2ul);
+    EXPECT_STREQ(f->mArgs->mArgTexts[0], "void(Foo::*)(int) const volatile");
+    EXPECT_STREQ(f->mArgs->mArgTexts[1], "void(Foo::*)(int)");
+    EXPECT_STREQ(functionName(n), "f");
     erase(n);
 
     char r[] = "f__3FooF__rPcv";
@@ -661,6 +680,66 @@ TEST(deep_nesting_is_bounded) {
     EXPECT_TRUE(Demangle(buf, rest, 31) == nullptr);
     char ok[] = "f__FPFPFPFPFPFPFPFPFPFPFi_v_v_v_v_v_v_v_v_v_v";
     Name *nm = Demangle(ok, rest, 1);
+    EXPECT_TRUE(nm != nullptr);
+    erase(nm);
+    // The nesting allowed follows the length of the name: templates 200 and
+    // 400 levels deep read whole (with their text and kept components),
+    // 600 levels pass the text bounds and 2000 the bound of the stack.
+    static char want[8192];
+    static const struct { int levels; bool reads; } deep[] = {
+        {200, true}, {400, true}, {600, false}, {2000, false},
+    };
+    for (unsigned c = 0; c < sizeof deep / sizeof deep[0]; ++c) {
+        CASE("template levels", deep[c].levels);
+        strcpy(buf, "x__");
+        n = 3;
+        for (int i = 0; i < deep[c].levels; ++i) {
+            memcpy(buf + n, "3FooXT", 6);
+            n += 6;
+        }
+        buf[n++] = 'i';
+        for (int i = 0; i < deep[c].levels; ++i) buf[n++] = '_';
+        buf[n] = 0;
+        nm = Demangle(buf, rest, 1 | 16);
+        EXPECT_EQ(nm != nullptr, deep[c].reads);
+        if (!nm) continue;
+        unsigned long w = 0;
+        for (int i = 0; i < deep[c].levels; ++i) {
+            memcpy(want + w, "Foo<", 4);
+            w += 4;
+        }
+        memcpy(want + w, "int>", 4);
+        w += 4;
+        for (int i = 1; i < deep[c].levels; ++i) {
+            memcpy(want + w, " >", 2);
+            w += 2;
+        }
+        memcpy(want + w, "::x", 4);
+        EXPECT_STREQ(text(nm), want);
+        EXPECT_TRUE(rest == buf + n);
+        Qualifier *q = static_cast<MemberVarName *>(nm)->mQualifier;
+        EXPECT_EQ(q->mCount, 1ul);
+        want[w] = 0;
+        EXPECT_STREQ(q->mComponents[0].text, want);
+        EXPECT_STREQ(q->mComponents[0].name, "Foo");
+        erase(nm);
+    }
+    CASE(nullptr, -1);
+    // Types nest as deep: pointers to functions 150 levels down.
+    static char padded[4096];
+    strcpy(padded, "f__F");
+    n = 4;
+    for (int i = 0; i < 150; ++i) {
+        memcpy(padded + n, "PF", 2);
+        n += 2;
+    }
+    padded[n++] = 'i';
+    for (int i = 0; i < 150; ++i) {
+        memcpy(padded + n, "_v", 2);
+        n += 2;
+    }
+    padded[n] = 0;
+    nm = Demangle(padded, rest, 1);
     EXPECT_TRUE(nm != nullptr);
     erase(nm);
     // text that grows tenfold per level is cut off by the text limit

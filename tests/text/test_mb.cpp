@@ -4,35 +4,11 @@
 #include "tests/harness/harness.h"
 #include "startup/startup.h"
 #include "text/ctype_table.h"
+#include "tests/text/code_page.h"
 #include <stdlib.h>
 #include <limits.h>
 
 namespace {
-
-// Installs lead-byte ranges (or none) and a multibyte maximum for one test,
-// and puts back what start-up left when it goes.
-struct Code {
-    unsigned char *saved_ranges;
-    unsigned char *saved_max;
-    unsigned char ranges[16];
-    unsigned char max;
-    Code(const unsigned char *r, unsigned char mb_max)
-        : saved_ranges(_PGLOBAL_PTR->dbcs_ranges), saved_max(_MbCurMax), ranges(), max(mb_max) {
-        if (r) {
-            for (int i = 0; i < 16 && (i == 0 || r[i - 1] || (i & 1)); ++i) ranges[i] = r[i];
-            _PGLOBAL_PTR->dbcs_ranges = ranges;
-        } else {
-            _PGLOBAL_PTR->dbcs_ranges = nullptr;
-        }
-        _MbCurMax = &max;
-    }
-    ~Code() {
-        _PGLOBAL_PTR->dbcs_ranges = saved_ranges;
-        _MbCurMax = saved_max;
-    }
-};
-
-const unsigned char k932[] = {0x81, 0x9F, 0xE0, 0xFC, 0, 0};
 
 TEST(start_up_state) {
     EXPECT_EQ((int)MB_CUR_MAX, 2);

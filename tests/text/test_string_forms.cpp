@@ -151,14 +151,27 @@ TEST(strings_at_page_ends_and_every_relative_alignment) {
                 for (unsigned i = 0; i <= n; ++i) u[i] = s[i];
                 EXPECT_EQ(f.k->strcmp(u, s), 0);
                 EXPECT_EQ(f.k->strcmp(s, u), 0);
+                // strncmp stops at the count or the terminator; memcmp reads
+                // the block that ends with the page's last byte.
+                EXPECT_EQ(f.k->strncmp(u, s, n + 1), 0);
+                EXPECT_EQ(f.k->strncmp(s, u, 100000), 0);
+                EXPECT_EQ(f.k->memcmp(s, u, n + 1), 0);
                 for (unsigned p = 0; p < n; p += (n > 40 ? 5 : 1)) {
                     char keep = u[p];
                     u[p] = (char)0xC1;
                     EXPECT_EQ(f.k->strcmp(u, s), 0xC1 - (unsigned char)s[p]);
                     EXPECT_EQ(f.k->strcmp(s, u), (unsigned char)s[p] - 0xC1);
+                    EXPECT_EQ(f.k->strncmp(u, s, p), 0);
+                    EXPECT_EQ(f.k->strncmp(u, s, p + 1), 1);
+                    EXPECT_EQ(f.k->strncmp(s, u, n + 7), -1);
+                    EXPECT_EQ(f.k->memcmp(s, u, p), 0);
+                    EXPECT_EQ(f.k->memcmp(s + p, u + p, n + 1 - p), -1);
+                    EXPECT_EQ(f.k->memcmp(u, s, n + 1), 1);
                     u[p] = 0;
                     EXPECT_EQ(f.k->strcmp(u, s), -(unsigned char)s[p]);
                     EXPECT_EQ(f.k->strcmp(s, u), (unsigned char)s[p]);
+                    EXPECT_EQ(f.k->strncmp(u, s, n + 1), -1);
+                    EXPECT_EQ(f.k->strncmp(s, u, p + 1), 1);
                     u[p] = keep;
                 }
             }
@@ -182,6 +195,7 @@ TEST(the_public_functions_use_the_chosen_form) {
     EXPECT_TRUE(strfast::g_kernels.memcpy == want.memcpy);
     EXPECT_TRUE(strfast::g_kernels.strcmp == want.strcmp);
     EXPECT_TRUE(strfast::g_kernels.strcpy == want.strcpy);
+    EXPECT_TRUE(strfast::g_kernels.strncmp == want.strncmp);
     EXPECT_EQ(strfast::g_kernels.strcmp(buf, "xyz"), 0);
 }
 
