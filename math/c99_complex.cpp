@@ -139,7 +139,9 @@ extern "C" {
 __complex__ double cpow(__complex__ double a, __complex__ double b) { return ToD(Pow(From(a), From(b))); }
 __complex__ float cpowf(__complex__ float a, __complex__ float b) { return ToF(Pow(From(a), From(b))); }
 __complex__ long double cpowl(__complex__ long double a, __complex__ long double b) { return ToL(Pow(From(a), From(b))); }
-double cabs(__complex__ double z) { return (double)hypotl(__real__ z, __imag__ z); }
+// C99's cabs, of a complex double (<math.h>'s traditional cabs is _cabs).
+double CabsOfComplex(__complex__ double z) __asm__("cabs");
+double CabsOfComplex(__complex__ double z) { return Round<double>(hypotl(__real__ z, __imag__ z)); }
 float cabsf(__complex__ float z) { return hypotf(__real__ z, __imag__ z); }
 long double cabsl(__complex__ long double z) { return hypotl(__real__ z, __imag__ z); }
 double carg(__complex__ double z) { return Round<double>(atan2l(__imag__ z, __real__ z)); }
