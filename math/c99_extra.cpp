@@ -88,14 +88,28 @@ float dremf(float x, float y) { return remainderf(x, y); }
 
 // scalb(x, n) for a floating n: an integral n scales, any other is invalid.
 double scalb(double x, double n) {
-    if (n != n || x != x) return x * n;
+    if (NaNOf(n) || NaNOf(x)) { Guard g; L a = x, b = n; return g.Done<double>(a * b); }
+    if (IsInf(n)) {
+        // x·2^±inf: exact for the other x, invalid for 0·inf and inf·0
+        Guard g;
+        L a = x;
+        if (n > 0) return g.Done<double>(a == 0 ? a * (L)n : copysignl(__builtin_huge_vall(), a));
+        return g.Done<double>(IsInf(a) ? a * 0 : copysignl(0, a));
+    }
     if (rint(n) != n) { Guard g; volatile L z = 0; return g.Done<double>(z / z); }
     if (n > 70000) n = 70000;
     if (n < -70000) n = -70000;
     return scalbn(x, (int)n);
 }
 float scalbf(float x, float n) {
-    if (n != n || x != x) return x * n;
+    if (NaNOf(n) || NaNOf(x)) { Guard g; L a = x, b = n; return g.Done<float>(a * b); }
+    if (IsInf(n)) {
+        // x·2^±inf: exact for the other x, invalid for 0·inf and inf·0
+        Guard g;
+        L a = x;
+        if (n > 0) return g.Done<float>(a == 0 ? a * (L)n : copysignl(__builtin_huge_vall(), a));
+        return g.Done<float>(IsInf(a) ? a * 0 : copysignl(0, a));
+    }
     if (rintf(n) != n) { Guard g; volatile L z = 0; return g.Done<float>(z / z); }
     if (n > 70000) n = 70000;
     if (n < -70000) n = -70000;

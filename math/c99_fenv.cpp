@@ -26,7 +26,7 @@ void SetFlags(unsigned flags) {
 extern "C" {
 
 int feclearexcept(int excepts) {
-    if (excepts & ~FE_ALL_EXCEPT) return -1;
+    excepts &= FE_ALL_EXCEPT;   // other bits name no exception here
     if (!(GetSW() & excepts)) return 0;
     fenv_t e;
     StoreEnv(&e);
@@ -40,13 +40,13 @@ int feclearexcept(int excepts) {
 int fetestexcept(int excepts) { return GetSW() & excepts & FE_ALL_EXCEPT; }
 
 int fegetexceptflag(fexcept_t *flagp, int excepts) {
-    if (excepts & ~FE_ALL_EXCEPT) return -1;
+    excepts &= FE_ALL_EXCEPT;   // other bits name no exception here
     *flagp = (fexcept_t)(GetSW() & excepts);
     return 0;
 }
 
 int fesetexceptflag(const fexcept_t *flagp, int excepts) {
-    if (excepts & ~FE_ALL_EXCEPT) return -1;
+    excepts &= FE_ALL_EXCEPT;   // other bits name no exception here
     feclearexcept(excepts & ~*flagp);
     SetFlags(*flagp & excepts);
     return 0;
@@ -56,7 +56,7 @@ int fesetexceptflag(const fexcept_t *flagp, int excepts) {
 // invalid, zero divide, overflow, underflow, inexact: an unmasked one traps
 // as the operation would.
 int feraiseexcept(int excepts) {
-    if (excepts & ~FE_ALL_EXCEPT) return -1;
+    excepts &= FE_ALL_EXCEPT;   // other bits name no exception here
     volatile long double a = 0.0L, big = LDBL_MAX, tiny = LDBL_MIN, one = 1.0L, three = 3.0L;
     volatile long double r;
     if (excepts & FE_INVALID) r = a / a;
