@@ -549,7 +549,17 @@ float expf(float x) {
     L a = x;
     return g.Done<float>(ExpCore(a));
 }
+// e^x for |x| < 2^-32: 1 + x rounded, with x²/2 breaking a tie (it is
+// positive, and below the rest of an ulp).
+L ExpTiny(L x) {
+    L s = 1 + x, e = x - (s - 1);
+    L u = s >= 1 ? 0x1p-63L : 0x1p-64L;
+    if (e == u * 0.5L) return s + u;
+    return s + (e + x * x * 0.5L);
+}
+
 long double expl(long double x) {
+    if (Fabs(x) < 0x1p-32L && x != 0 && PlainCW(GetCW())) return ExpTiny(x);
     if (Fabs(x) < 11350 && PlainCW(GetCW())) return ExpKernel(x, 0);
     Guard g;
     return g.Done<L>(ExpCore(x));

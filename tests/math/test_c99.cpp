@@ -51,6 +51,7 @@ const Case kCases[] = {
     { "expf(-200)", F(expf), -200, 0, U },
     { "expl(12000)", LD(expl), 12000, kInf, O },
     { "expl(-0)", LD(expl), -0.0L, 1, 0 },
+    { "expl(2^-64)", LD(expl), 0x1p-64L, 1 + 0x1p-63L, 0 },   // a tie broken by x²/2
     { "exp2(1024)", D(exp2), 1024, kInf, O },
     { "exp2(-1074)", D(exp2), -1074, kDSub, 0 },
     { "exp2l(-16445)", LD(exp2l), -16445, 0x1p-16445L, 0 },
