@@ -564,15 +564,45 @@ long double expl(long double x) {
     Guard g;
     return g.Done<L>(ExpCore(x));
 }
+// sin and cos of a float below 2^28 under a plain word: the three-part
+// reduction in plain extended arithmetic (its error stays near 2^-64 of r
+// for float arguments) and the series in pairs.
+inline L SinEstrin(L r) {
+    L z = r * r, z2 = z * z, z4 = z2 * z2;
+    L s = (-1.0L / 6 + z * (1.0L / 120)) + z2 * (-1.0L / 5040 + z * (1.0L / 362880)) +
+          z4 * ((-1.0L / 39916800 + z * (1.0L / 6227020800)) + z2 * (-1.0L / 1307674368000 + z * (1.0L / 355687428096000)));
+    return r + r * z * s;
+}
+inline L CosEstrin(L r) {
+    L z = r * r, z2 = z * z, z4 = z2 * z2;
+    L c = (1.0L / 24 + z * (-1.0L / 720)) + z2 * (1.0L / 40320 + z * (-1.0L / 3628800)) +
+          z4 * ((1.0L / 479001600 + z * (-1.0L / 87178291200)) + z2 * (1.0L / 20922789888000));
+    L h = 0.5L * z;
+    return (1 - h) + ((1 - (1 - h)) - h + z2 * c);
+}
+inline L SinCosFloat(L x, bool cosine) {
+    L r = x;
+    int q = 0;
+    if (Fabs(x) > kPio4) {
+        const L shifter = 0x1.8p63L;
+        L n = (x * kTwoPi + shifter) - shifter;
+        __asm__("fistl %0" : "=m"(q) : "t"(n));
+        r = ((x - n * kPio2_1) - n * kPio2_2) - n * kPio2_3;
+    }
+    if (cosine) ++q;
+    L v = (q & 1) ? CosEstrin(r) : SinEstrin(r);
+    return (q & 2) ? -v : v;
+}
+
 float sinf(float x) {
     u32 u = FBits(x) & 0x7FFFFFFF;
-    if (u - 0x0D000000u < 0x72800000u - 0x0D000000u && PlainCW(GetCW())) return Round<float>(SinCore(x, false));
+    if (u - 0x0D000000u < 0x4D800000u - 0x0D000000u && PlainCW(GetCW())) return Round<float>(SinCosFloat(x, false));   // 2^-101 <= |x| < 2^28
     Guard g;
     L a = x;
     return g.Done<float>(SinCore(a, false));
 }
 float cosf(float x) {
-    if ((FBits(x) & 0x7FFFFFFF) < 0x7F800000u && PlainCW(GetCW())) return Round<float>(SinCore(x, true));
+    if ((FBits(x) & 0x7FFFFFFF) < 0x4D800000u && PlainCW(GetCW())) return Round<float>(SinCosFloat(x, true));
     Guard g;
     L a = x;
     return g.Done<float>(SinCore(a, true));
