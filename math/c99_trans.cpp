@@ -559,8 +559,11 @@ L ExpTiny(L x) {
 }
 
 long double expl(long double x) {
-    if (Fabs(x) < 0x1p-32L && x != 0 && PlainCW(GetCW())) return ExpTiny(x);
-    if (Fabs(x) < 11350 && PlainCW(GetCW())) return ExpKernel(x, 0);
+    L a = Fabs(x);
+    if (__builtin_isless(a, 11350.0L) && PlainCW(GetCW())) {   // not a NaN: no ordered compare
+        if (a < 0x1p-32L && x != 0) return ExpTiny(x);
+        return ExpKernel(x, 0);
+    }
     Guard g;
     return g.Done<L>(ExpCore(x));
 }
