@@ -194,13 +194,13 @@ Num FromF(u32 u) {
 
 // Not finite, or a zero product: the unit's own arithmetic is exact there
 // (a zero product plus z is z, with IEEE's sign of zero).
-template <class T> T Plain(T x, T y, T z) {
+template <class T> T Plain(const T &x, const T &y, const T &z) {
     Guard g(true);
     L p = (L)x * (L)y;
     return g.Done<T>(p + (L)z);
 }
 
-double SlowFma(double x, double y, double z);
+double SlowFma(const double &x, const double &y, const double &z);
 
 // The usual case on the unit: x·y = ph + pl exactly, ph + z = sh + sl
 // exactly, and sh + (sl + pl) rounded to 64 bits then to 53 is the result
@@ -232,19 +232,46 @@ bool FastFma(double x, double y, double z, double &out) {
 
 } // namespace
 
-extern "C" double fma(double x, double y, double z) {
-    u64 ux = DBits(x), uy = DBits(y), uz = DBits(z);
-    if (((ux >> 52) & 0x7FF) - 1 < 0x7FE && ((uy >> 52) & 0x7FF) - 1 < 0x7FE &&
-        ((uz >> 52) & 0x7FF) - 1 < 0x7FE && PlainCW(GetCW())) {
+// The entry reads the three high words where the caller stored them and
+// goes on to the unit only for normal arguments: loading a signalling NaN,
+// or copying a subnormal, would trap under unmasked exceptions.
+extern "C" double VxFmaNormal(double x, double y, double z) {
+    if (PlainCW(GetCW())) {
         double r;
         if (FastFma(x, y, z, r)) return r;
     }
     return SlowFma(x, y, z);
 }
+extern "C" double VxFmaOther(double x, double y, double z) { return SlowFma(x, y, z); }
+__asm__(".text\n"
+        "\t.globl fma\n"
+        "\t.type fma, @function\n"
+        "fma:\n"
+        "\tmovl 8(%esp), %eax\n"
+        "\tmovl 16(%esp), %ecx\n"
+        "\tmovl 24(%esp), %edx\n"
+        "\tshrl $20, %eax\n"
+        "\tshrl $20, %ecx\n"
+        "\tshrl $20, %edx\n"
+        "\tandl $0x7FF, %eax\n"
+        "\tandl $0x7FF, %ecx\n"
+        "\tandl $0x7FF, %edx\n"
+        "\tdecl %eax\n"
+        "\tdecl %ecx\n"
+        "\tdecl %edx\n"
+        "\tcmpl $0x7FD, %eax\n"
+        "\tja 1f\n"
+        "\tcmpl $0x7FD, %ecx\n"
+        "\tja 1f\n"
+        "\tcmpl $0x7FD, %edx\n"
+        "\tja 1f\n"
+        "\tjmp VxFmaNormal\n"
+        "1:\tjmp VxFmaOther\n"
+        "\t.size fma, .-fma\n");
 
 namespace {
 
-double SlowFma(double x, double y, double z) {
+double SlowFma(const double &x, const double &y, const double &z) {
     u64 ux = DBits(x), uy = DBits(y), uz = DBits(z);
     bool special = ((ux >> 52) & 0x7FF) == 0x7FF || ((uy >> 52) & 0x7FF) == 0x7FF || ((uz >> 52) & 0x7FF) == 0x7FF
                    || !(ux << 1) || !(uy << 1);

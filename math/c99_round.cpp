@@ -34,8 +34,8 @@ template <class T> inline bool NaNBits(typename Fmt<T>::U u) {
 }
 
 // A NaN argument: quietened, invalid for a signalling one.
-template <class T> T NaNResult(T x) { Guard g; L r = (L)x + (L)x; return g.Done<T>(r); }
-template <class T> T NaNResult2(T x, T y) { Guard g; L r = (L)x + (L)y; return g.Done<T>(r); }
+template <class T> T NaNResult(const T &x) { Guard g; L r = (L)x + (L)x; return g.Done<T>(r); }
+template <class T> T NaNResult2(const T &x, const T &y) { Guard g; L r = (L)x + (L)y; return g.Done<T>(r); }
 
 // Rounding to an integral value: mode 0 toward zero, 1 down, 2 up, 3 to
 // nearest with halves away from zero, 4 to nearest even.
@@ -282,7 +282,7 @@ L ModfL(L x, L *ip) {
 // x rem y (IEEE when ieee, else truncating) by the unit's partial remainder;
 // q receives the quotient's low bits.  Exact; invalid for y = 0 or an
 // infinite x.
-template <class T> T Rem(T x, T y, bool ieee, int *quo) {
+template <class T> T Rem(const T &x, const T &y, bool ieee, int *quo) {
     Guard g;
     L a = x, b = y, r;
     unsigned short sw;

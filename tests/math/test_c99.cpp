@@ -255,6 +255,23 @@ TEST(correctly_rounded_operations_in_each_direction) {
     _fpreset();
 }
 
+// fma's arguments by their words under 0x0322: a subnormal or a signalling
+// NaN reaches the function without a trap in the test, and none in it.
+TEST(fma_of_subnormal_and_signalling_arguments_under_the_default_word) {
+    _fpreset();
+    typedef L (*Words6)(u32, u32, u32, u32, u32, u32);
+    Words6 f = (Words6)(void (*)(void))fma;
+    errno = 0;
+    L r = f(1, 0, 0, 0x43B00000u, 0, 0);            // 2^-1074 · 2^60 + 0
+    EXPECT_TRUE(Same(r, 0x1p-1014L));
+    L n = f(0, 0x7FF40000u, 0, 0x3FF00000u, 0, 0x3FF00000u);   // sNaN · 1 + 1
+    EXPECT_TRUE(n != n);
+    EXPECT_EQ(errno, EDOM);
+    EXPECT_EQ(_control87(0, 0), 0x0322u);
+    EXPECT_EQ(fetestexcept(FE_ALL_EXCEPT), 0);
+    _fpreset();
+}
+
 // Masked: the test's own stores of tiny values would trap under 0x0322.
 TEST(exact_decompositions) {
     _control87(MCW_EM, MCW_EM);
