@@ -50,8 +50,8 @@ for p in "$src"/cxxstd/*.patch; do
     patch -d "$work/src/$top" -p1 < "$p" >> "$log" 2>&1 || fail "$p does not apply"
 done
 
-# The compiler's own <cpuid.h> (random_device asks the processor for rdrand);
-# vxrt's drivers search only vxrt's headers.
+# The compiler's own <cpuid.h> (random_device asks the processor whether it
+# has rdrand); vxrt's drivers search only vxrt's headers.
 mkdir -p "$work/compiler"
 ln -sf "$(gcc -m32 -print-file-name=include)/cpuid.h" "$work/compiler/cpuid.h"
 
@@ -66,7 +66,6 @@ flags="-O2 -g0 -I$work/compiler ${CXXSTD_SHIM:+-I$CXXSTD_SHIM}"
 # (the builtin returns the one it is given).
 grep -q 'define FP_NAN' "$src/include/math.h" ||
     flags="$flags -DFP_NAN=0 -DFP_INFINITE=1 -DFP_ZERO=2 -DFP_SUBNORMAL=3 -DFP_NORMAL=4"
-ac_cv_x86_rdrand=no ac_cv_x86_rdseed=no \
 "$lib/configure" --build=i686-pc-linux-musl --host=i686-pc-linux-musl --prefix="$work/inst" \
     --disable-shared --disable-multilib --disable-libstdcxx-pch --disable-nls \
     --enable-clocale=generic --enable-cstdio=stdio_pure --disable-libstdcxx-threads \
