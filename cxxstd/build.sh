@@ -66,6 +66,14 @@ flags="-O2 -g0 -I$work/compiler ${CXXSTD_SHIM:+-I$CXXSTD_SHIM}"
 # (the builtin returns the one it is given).
 grep -q 'define FP_NAN' "$src/include/math.h" ||
     flags="$flags -DFP_NAN=0 -DFP_INFINITE=1 -DFP_ZERO=2 -DFP_SUBNORMAL=3 -DFP_NORMAL=4"
+# vxrt's <math.h> keeps C99's classification macros (isnan, fpclassify, ...)
+# out of C++, where <cmath> gives them as functions over the compiler's
+# builtins; configure asks for the macros, so it is told what <cmath> needs
+# is there (the C99 functions themselves it checks).
+grep -q 'define isnan' "$src/include/math.h" && {
+    glibcxx_cv_c99_math_cxx98=yes; glibcxx_cv_c99_math_cxx11=yes
+    export glibcxx_cv_c99_math_cxx98 glibcxx_cv_c99_math_cxx11
+}
 "$lib/configure" --build=i686-pc-linux-musl --host=i686-pc-linux-musl --prefix="$work/inst" \
     --disable-shared --disable-multilib --disable-libstdcxx-pch --disable-nls \
     --enable-clocale=generic --enable-cstdio=stdio_pure --disable-libstdcxx-threads \
