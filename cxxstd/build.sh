@@ -79,12 +79,12 @@ grep -q 'define isnan' "$src/include/math.h" && {
     --enable-clocale=generic --enable-cstdio=stdio_pure --disable-libstdcxx-threads \
     --enable-symvers=no --enable-libstdcxx-time=yes CC="$out/bin/vxcc" CXX="$out/bin/vxc++" \
     CFLAGS="$flags" CXXFLAGS="$flags" >> "$log" 2>&1 || fail "configure failed (see $work/obj/config.log)"
-grep -q '^#define _GLIBCXX_USE_CXX11_ABI 1' include/i686-pc-linux-musl/bits/c++config.h 2>/dev/null ||
-    grep -q 'define _GLIBCXX_USE_DUAL_ABI 1' include/i686-pc-linux-musl/bits/c++config.h ||
-    fail "configure turned the dual ABI off"
 
 step "compiling"
 make -j"$jobs" -C include >> "$log" 2>&1 || fail "the headers do not build"
+# Both forms of std::string and std::ios_base::failure (the dual ABI).
+grep -q 'define _GLIBCXX_USE_DUAL_ABI 1' include/i686-pc-linux-musl/bits/c++config.h ||
+    fail "configure turned the dual ABI off"
 failed=
 for d in src/c++98 src/c++11 src/c++17 src/c++20; do
     make -j"$jobs" -k -C $d >> "$log" 2>&1 || failed="$failed $d"
