@@ -3,13 +3,13 @@
 // types as typeid(...).name() gives them (fundamental types, classes and
 // enums in namespaces and classes, template arguments that are types or
 // integral values, pointers, references and cv-qualifiers, the standard
-// abbreviations and back-references), and _Z names of functions and
-// objects made of those (a function's parameter types follow its name; a
-// function template's return type comes first).  The text is the one
-// c++filt prints ("std::vector<int, std::allocator<int> >", "char const*").
-// Function, array and member-pointer types, local names, operators,
-// constructors and expressions are not read: status -2, as for a name that
-// is not in the encoding at all.
+// abbreviations and back-references), and _Z names of functions, objects,
+// constructors and destructors made of those (a function's parameter types
+// follow its name; a function template's return type comes first).  The
+// text is the one g++'s own gives ("std::vector<int, std::allocator<int> >",
+// "char const*").  Function, array and member-pointer types, local names,
+// operators and expressions are not read: status -2, as for a name that is
+// not in the encoding at all.
 #include <new>
 #include <stdlib.h>
 #include <string.h>
@@ -262,7 +262,7 @@ struct Parser {
             function_cv = " const";
             ++s;
         }
-        Text prefix;
+        Text prefix, last;   // last: the latest source name (a class's, for its constructors)
         bool ok = true;
         bool any = false;
         while (ok && *s != 'E') {
@@ -286,8 +286,20 @@ struct Parser {
                 *templated = true;
             } else if (*s >= '0' && *s <= '9') {
                 if (any) prefix.Add("::");
+                unsigned start = prefix.n;
                 ok = SourceName(prefix);
+                last.Free();
+                if (ok && !prefix.nomem) last.Add(prefix.p + start, prefix.n - start);
                 any = true;
+            } else if ((*s == 'C' && s[1] >= '1' && s[1] <= '5') || (*s == 'D' && s[1] >= '0' && s[1] <= '5')) {
+                // A constructor or destructor: the class's own name.
+                if (!last.n) {
+                    ok = Fail();
+                    break;
+                }
+                prefix.Add(*s == 'D' ? "::~" : "::");
+                prefix.Add(last);
+                s += 2;
             } else {
                 ok = Fail();   // operators, constructors, local names
                 break;
@@ -299,6 +311,7 @@ struct Parser {
         if (ok) ++s;
         out.Add(prefix);
         prefix.Free();
+        last.Free();
         return ok;
     }
     const char *Builtin(char c) {

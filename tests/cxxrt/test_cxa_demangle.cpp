@@ -65,13 +65,20 @@ const Case kCases[] = {
     {"i", 0, "int"},
     {"x", 0, "long long"},
     {"3TwoIcLc65EE", 0, "Two<char, (char)65>"},
+    // Constructors and destructors.
+    {"_ZN3FooC1Ev", 0, "Foo::Foo()"},
+    {"_ZN3FooC2Ei", 0, "Foo::Foo(int)"},
+    {"_ZN2ns3BarD2Ev", 0, "ns::Bar::~Bar()"},
+    {"_ZN2ns3BarIiED0Ev", 0, "ns::Bar<int>::~Bar()"},
+    {"_ZNSt6vectorIiSaIiEEC2ERKS1_", 0,
+     "std::vector<int, std::allocator<int> >::vector(std::vector<int, std::allocator<int> > const&)"},
     // Not read by this demangler: function, array and member-pointer
-    // types, constructors, local names.
+    // types, local names, operators.
     {"PFviE", -2, ""},
     {"A3_i", -2, ""},
     {"M3Fooi", -2, ""},
-    {"_ZN3FooC1Ev", -2, ""},
     {"PKZ4mainE1L", -2, ""},
+    {"_ZN3FooplERKS_", -2, ""},
     // Malformed: a name longer than the text, a dangling back-reference,
     // an unclosed template.
     {"9abc", -2, ""},
