@@ -80,25 +80,59 @@ L Exp2Part(L x, L xl) {
 
 L ExpCore(L x) { return Exp2Part(x, 0); }
 
+// e^(xh + xl) = 2^k·(h + l) to about 2^-85, |xh| <= 11400, |xl| tiny
+// against xh: the reduction and the first terms of e^r - 1 done in pairs.
+int ExpPair(L xh, L xl, L &h, L &l) {
+    const L shifter = 0x1.8p63L;
+    L t = xh * 46.1662413084468290355175897920605486L + shifter;   // 32/ln2
+    L fn = t - shifter;
+    int n;
+    __asm__("fistl %0" : "=m"(n) : "t"(fn));
+    L r1 = xh - fn * kLn2_32Hi;         // both exact
+    L ph, pl, rh, re;
+    TwoProd(fn, kLn2_32Lo, ph, pl);
+    TwoSum(r1, -ph, rh, re);
+    L rl = (re - pl) + xl;
+    // e^r - 1 = r + r²/2 + r³·(1/6 + ...), r² exact
+    L q, qe;
+    TwoProd(rh, rh, q, qe);
+    L tail = rh * q * (1.0L / 6 + rh * (1.0L / 24 + rh * (1.0L / 120 + rh * (1.0L / 720 + rh * (1.0L / 5040 +
+             rh * (1.0L / 40320 + rh * (1.0L / 362880 + rh * (1.0L / 3628800 + rh * (1.0L / 39916800)))))))));
+    L s, se;
+    TwoSum(rh, q * 0.5L, s, se);
+    L sl = se + (rl + (qe * 0.5L + rh * rl + tail));
+    int j = n & 31;
+    L th = kExp2Hi[j], tl = kExp2Lo[j], m, me, e;
+    TwoProd(th, s, m, me);
+    TwoSum(th, m, h, e);
+    L lo = e + (me + tl + th * sl + tl * s), hh = h + lo;
+    l = lo - (hh - h);   // normalized: |l| within half an ulp of h
+    h = hh;
+    return n >> 5;
+}
+
+// e^x - 1 = h + l (|x| <= 46, not tiny) to about 2^-80 of the result.
+void Expm1Pair(L x, L &h, L &l) {
+    L eh, el;
+    int k = ExpPair(x, 0, eh, el);
+    eh = Ldexp(eh, k);
+    el = Ldexp(el, k);
+    L e;
+    TwoSum(eh, -1, h, e);
+    L s = h;
+    TwoSum(s, e + el, h, l);
+}
+
 L Expm1Core(L x) {
     if (IsNaN(x)) return x + x;
     L a = Fabs(x);
     if (a < 0x1p-65L) return x == 0 ? x : x + x * 0x1p-70L;   // x, inexact
-    if (x > -0.5L && x < 2.5L) {
-        // the series x + x^2/2! + ... to x^38/38!
-        L s = 0;
-        for (int k = 38; k >= 2; --k) s = (1 + x * s) * kInv.v[k];
-        return x + x * x * s;
-    }
     if (x > 11357.25L) return IsInf(x) ? x : Overflow(false);
     if (x < -46) return -1 + 0x1p-70L;   // -1, inexact
-    L n = Rint(x * 1.44269504088896340735992468100189214L);
-    L r = (x - n * kLn2Hi) - n * kLn2Lo;
-    L f = F2xm1(r * 1.44269504088896340735992468100189214L);
-    // 2^n(1 + f) - 1 = (2^n - 1) + 2^n·f, 2^n - 1 exact for |n| < 64
-    L p = Scale(1, n);
-    if (n > 64) return Scale(1 + f, n);
-    return (p - 1) + p * f;
+    L h, l;
+    if (x < 64) { Expm1Pair(x, h, l); return h + l; }
+    int k = ExpPair(x, 0, h, l);
+    return Scale(h + l, (L)k);   // -1 is below its last place
 }
 
 L Log1pCore(L x) {
@@ -254,11 +288,26 @@ L Atan2Core(L y, L x) {
     return Atan2(y, x);
 }
 
+// (E + sign/E)/2 with E = e^a, a <= 48, E and its inverse in pairs.
+L HalfSum(L a, int sign) {
+    L h, l;
+    int k = ExpPair(a, 0, h, l);
+    h = Ldexp(h, k);
+    l = Ldexp(l, k);
+    L q = 1 / h, p, pe;
+    TwoProd(q, h, p, pe);
+    L ql = ((1 - p) - pe - q * l) / h;
+    if (sign < 0) { q = -q; ql = -ql; }
+    L s, se;
+    TwoSum(h, q, s, se);
+    return 0.5L * (s + (se + (l + ql)));
+}
+
 L SinhCore(L x) {
     if (!IsFinite(x)) return x + x;
     L a = Fabs(x), r;
     if (a < 0x1p-33L) return x == 0 ? x : x + x * 0x1p-70L;
-    if (a < 1) {
+    if (a < 0x1p-6L) {
         // x + x^3/3! + ... to x^27/27!
         L z = x * x, s = 0;
         for (int k = 26; k >= 2; k -= 2) s = (1 + z * s) * kInv.v[k] * kInv.v[k + 1];
@@ -267,9 +316,13 @@ L SinhCore(L x) {
     if (a > 11355) {
         L h = Exp2Part(a * 0.5L, 0);
         r = h * (h * 0.5L);
+    } else if (a > 48) {
+        // e^-a is below the last place
+        L h, l;
+        int k = ExpPair(a, 0, h, l);
+        r = Scale(h + l, (L)(k - 1));
     } else {
-        L e = Expm1Core(a);
-        r = 0.5L * (e + e / (e + 1));
+        r = HalfSum(a, -1);
     }
     return LSign(x) ? -r : r;
 }
@@ -277,16 +330,26 @@ L CoshCore(L x) {
     if (!IsFinite(x)) return x * x;
     L a = Fabs(x);
     if (a > 11355) { L h = Exp2Part(a * 0.5L, 0); return h * (h * 0.5L); }
-    if (a < 0.5L) { L e = Expm1Core(a); return 1 + e * e / (2 * (1 + e)); }
-    L e = Exp2Part(a, 0);
-    return 0.5L * e + 0.5L / e;
+    if (a <= 48) return HalfSum(a, 1);
+    L h, l;
+    int k = ExpPair(a, 0, h, l);
+    return Scale(h + l, (L)(k - 1));   // e^-a is below the last place
 }
 L TanhCore(L x) {
     if (IsNaN(x)) return x + x;
     L a = Fabs(x), r;
     if (a > 23) r = 1 - 0x1p-70L;
     else if (a < 0x1p-33L) return x == 0 ? x : x - x * 0x1p-70L;
-    else { L e = Expm1Core(2 * a); r = e / (e + 2); }
+    else {
+        // e/(e + 2) with e = e^2a - 1 in a pair, the quotient's error put back
+        L eh, el, dh, de, p, pe;
+        Expm1Pair(2 * a, eh, el);
+        TwoSum(eh, 2, dh, de);
+        de += el;
+        L q = eh / dh;
+        TwoProd(q, dh, p, pe);
+        r = q + (((eh - p) - pe) + el - q * de) / dh;
+    }
     return LSign(x) ? -r : r;
 }
 L AsinhCore(L x) {

@@ -188,6 +188,8 @@ inline L CosPoly(L r) {
 // Guard (or the plain word), special arguments included.
 L ExpCore(L x);       // e^x
 L Expm1Core(L x);     // e^x - 1
+int ExpPair(L xh, L xl, L &h, L &l);   // e^(xh + xl) = 2^k·(h + l), k returned
+void Expm1Pair(L x, L &h, L &l);        // e^x - 1 = h + l, |x| <= 46
 L Log1pCore(L x);     // ln(1 + x)
 void Rem2Pi(L x, L &hi, L &lo, int &q);   // x - q·π/2 = hi + lo, |hi| <= π/4 or so
 L LgammaCore(L x, int *sign);
