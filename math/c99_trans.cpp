@@ -352,20 +352,51 @@ L TanhCore(L x) {
     }
     return LSign(x) ? -r : r;
 }
+// sqrt(dh + dl) = rh + rl, dh + dl normalized and positive.
+void SqrtPair(L dh, L dl, L &rh, L &rl) {
+    L r = Sqrt(dh), p, pe;
+    if (r == 0) { rh = rl = 0; return; }
+    TwoProd(r, r, p, pe);
+    L c = ((dh - p) - pe + dl) / (2 * r);
+    rh = r + c;
+    rl = c - (rh - r);
+}
+
+// ln(x + sqrt(x² + sign)) for x >= 1 (sign -1) or x > 0 (sign 1), x below
+// 2^33: x² ± 1, its root and the sum in pairs, then the logarithm of the pair.
+L LogXPlusRoot(L x, int sign) {
+    L p, pe, d, de, dh, dl, rh, rl, s, se, lh, ll;
+    TwoProd(x, x, p, pe);
+    TwoSum(p, (L)sign, d, de);
+    TwoSum(d, de + pe, dh, dl);
+    SqrtPair(dh, dl, rh, rl);
+    TwoSum(x, rh, s, se);
+    se += rl;
+    L sh = s + se, sl = se - (sh - s);
+    LogHiLo(sh, lh, ll);
+    return lh + (ll + sl / sh);
+}
+
+// ln 2x for large x: ln x in a pair plus ln 2.
+L LogTwice(L x) {
+    L lh, ll, h, e;
+    LogHiLo(x, lh, ll);
+    TwoSum(lh, kLn2Hi, h, e);
+    return h + (e + ll + kLn2Lo);
+}
+
 L AsinhCore(L x) {
     if (!IsFinite(x)) return x + x;
     L a = Fabs(x), r;
     if (a < 0x1p-33L) return x == 0 ? x : x - x * 0x1p-70L;
-    if (a > 0x1p33L) r = Y2(a, Ln2()) + Ln2();
-    else r = Log1pCore(a + a * a / (1 + Sqrt(1 + a * a)));
+    r = a > 0x1p33L ? LogTwice(a) : LogXPlusRoot(a, 1);
     return LSign(x) ? -r : r;
 }
 L AcoshCore(L x) {
     if (IsNaN(x)) return x + x;
     if (x < 1) return Invalid();
-    if (x > 0x1p33L) return IsInf(x) ? x : Y2(x, Ln2()) + Ln2();
-    L t = x - 1;
-    return Log1pCore(t + Sqrt(t * (x + 1)));
+    if (x > 0x1p33L) return IsInf(x) ? x : LogTwice(x);
+    return LogXPlusRoot(x, -1);
 }
 L AtanhCore(L x) {
     if (IsNaN(x)) return x + x;
