@@ -225,19 +225,39 @@ L SinCore(L x, bool cosine) {
     return q & 2 ? -r : r;
 }
 
+// tan(hi + lo) (q even) or -cot (q odd), |hi| <= pi/4 or a little more: sin
+// and cos in pairs (r² exact, the tails of their series plain), and the
+// quotient's error put back.
 L TanCore(L x) {
     if (!IsFinite(x)) return IsNaN(x) ? x + x : Invalid();
     L hi, lo;
     int q;
     Rem2Pi(x, hi, lo, q);
     if (hi == 0) return q & 1 ? -1 / hi : hi;
-    L t = Ftan(hi);
-    t += lo * (1 + t * t);
-    if (!(q & 1)) return t;
-    // -1/t with the quotient's rounding error put back
-    L r = -1 / t, p, pe;
-    TwoProd(r, t, p, pe);
-    return r - ((1 + p) + pe) / t;
+    L z, ze;
+    TwoProd(hi, hi, z, ze);
+    L w, we;
+    TwoProd(hi, z, w, we);               // hi³ = w + we + hi·ze
+    L st = (w + (we + hi * ze)) / -6 + w * z * (1.0L / 120 + z * (-1.0L / 5040 + z * (1.0L / 362880 + z * (-1.0L / 39916800 +
+           z * (1.0L / 6227020800 + z * (-1.0L / 1307674368000 + z * (1.0L / 355687428096000 +
+           z * (-1.0L / 121645100408832000.0L))))))));
+    L ct = z * z * (1.0L / 24 + z * (-1.0L / 720 + z * (1.0L / 40320 + z * (-1.0L / 3628800 + z * (1.0L / 479001600 +
+           z * (-1.0L / 87178291200 + z * (1.0L / 20922789888000 + z * (-1.0L / 6402373705728000.0L))))))));
+    L sh, sl, ch, cl;
+    TwoSum(hi, st, sh, sl);
+    sl += lo * (1 - 0.5L * z);           // sin(hi + lo) = sin hi + lo·cos hi
+    TwoSum(1, -0.5L * z, ch, cl);
+    cl += (ct - 0.5L * ze) - lo * hi;    // cos(hi + lo) = cos hi - lo·sin hi
+    L t = sh + sl;
+    sl -= t - sh;
+    sh = t;
+    t = ch + cl;
+    cl -= t - ch;
+    ch = t;
+    if (q & 1) { t = sh; sh = -ch; ch = t; t = sl; sl = -cl; cl = t; }
+    L r = sh / ch, p, pe;
+    TwoProd(r, ch, p, pe);
+    return r + (((sh - p) - pe) + sl - r * cl) / ch;
 }
 
 L LogCore(L x, L c) {   // c·log2 x with c = ln 2, log10 2 or 1
