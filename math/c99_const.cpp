@@ -123,6 +123,11 @@ extern const L kExp2Lo[32] = {
     -0xbf4a29323e46ac15p-129L, 0x8cac39ed291b7226p-128L, 0xf73a18f5db301f87p-128L, 0xf84b762862baff99p-128L,
 };
 extern const L kLn2_32Hi = 0xb17217f7d1c00000p-69L, kLn2_32Lo = 0xf79abc9e3b39803fp-113L;
+// Pairs hi + lo to about 128 bits: 2/sqrt(pi), 1/sqrt(pi), ln sqrt(2 pi), pi.
+extern const L kTwoOverSqrtPiHi = 0x906eba8214db688dp-63L, kTwoOverSqrtPiLo = 0xe3a914fed7fd8688p-128L;
+extern const L kInvSqrtPiHi = 0x906eba8214db688dp-64L, kInvSqrtPiLo = 0xe3a914fed7fd8688p-129L;
+extern const L kHalfLn2PiHi = 0xeb3f8e4325f5a535p-64L, kHalfLn2PiLo = -0xd686dffd77cdbfb8p-129L;
+extern const L kPiHi = 0xc90fdaa22168c235p-62L, kPiLo = -0xece675d1fc8f8cbbp-128L;
 // ln Γ(1 + t) = -γt + Σ c[k] t^k for |t| < 1, c[k] = (-1)^k ζ(k)/k, k = 2 .. 71.
 extern const L kEulerGamma = 0x93c467e37db0c7a5p-64L;
 extern const L kLgammaSeries[70] = {

@@ -9,6 +9,8 @@ extern "C" { int signgam; }
 
 namespace c99 {
 extern const L kEulerGamma, kLgammaSeries[70];
+extern const L kTwoOverSqrtPiHi, kTwoOverSqrtPiLo, kInvSqrtPiHi, kInvSqrtPiLo;
+extern const L kHalfLn2PiHi, kHalfLn2PiLo, kPiHi, kPiLo;
 }
 
 namespace {
@@ -18,31 +20,83 @@ const L kSqrtPiInv = 0.564189583547756286948079451560772586L;   // 1/sqrt(pi)
 const L kHalfLn2Pi = 0.918938533204672741780329736405617640L;   // ln sqrt(2 pi)
 const L kPi = 3.14159265358979323846264338327950288L;
 
-// e^-(x²), x² formed exactly.
-L ExpMinusSquare(L x) {
-    L h, l;
-    TwoProd(x, x, h, l);
-    if (h > 11400) return 0;
-    // e^-(h+l) = e^-h·(1 - l)
-    return ExpCore(-h) * (1 - l);
+// (ah + al)·(bh + bl) = h + l, normalized.
+inline void MulPair(L ah, L al, L bh, L bl, L &h, L &l) {
+    L p, pe;
+    TwoProd(ah, bh, p, pe);
+    pe += ah * bl + al * bh;
+    h = p + pe;
+    l = pe - (h - p);
+}
+// (ah + al)/(bh + bl) = h + l, normalized.
+inline void DivPair(L ah, L al, L bh, L bl, L &h, L &l) {
+    L q = ah / bh, p, pe;
+    TwoProd(q, bh, p, pe);
+    L c = (((ah - p) - pe) + al - q * bl) / bh;
+    h = q + c;
+    l = c - (h - q);
 }
 
-L Erf(L a) {   // a >= 0, a < 3
-    // e^-a²·Σ 2^n a^(2n+1)/(1·3·…·(2n+1)), every term positive
-    L z = 2 * a * a, t = a, s = a;
+// e^-a² = 2^k·(h + l), a² formed exactly.
+int ExpMinusSquare(L a, L &h, L &l) {
+    L s, se;
+    TwoProd(a, a, s, se);
+    return ExpPair(-s, -se, h, l);
+}
+
+// erf a = h + l for 0 < a < 3: e^-a²·Σ 2^n a^(2n+1)/(1·3·…·(2n+1)), every
+// term positive, the terms and their sum in pairs.
+void ErfPair(L a, L &h, L &l) {
+    L zh, zl;
+    TwoProd(a, a, zh, zl);
+    zh *= 2;
+    zl *= 2;
+    L th = a, tl = 0, sh = a, sl = 0;
     for (int n = 1; n < 200; ++n) {
-        t *= z / (2 * n + 1);
-        s += t;
-        if (t < s * 0x1p-66L) break;
+        L p, pe, d = (L)(2 * n + 1);
+        TwoProd(th, zh, p, pe);
+        pe += th * zl + tl * zh;
+        L q = p / d, u, ue;
+        TwoProd(q, d, u, ue);
+        L ql = (((p - u) - ue) + pe) / d;
+        th = q + ql;
+        tl = ql - (th - q);
+        L s, se;
+        TwoSum(sh, th, s, se);
+        sl += se + tl;
+        sh = s;
+        if (th < sh * 0x1p-92L) break;   // erfc = 1 - erf needs the far digits
     }
-    return 2 * kSqrtPiInv * s * ExpMinusSquare(a);
+    L s = sh + sl;
+    sl -= s - sh;
+    sh = s;
+    L eh, el, mh, ml;
+    int k = ExpMinusSquare(a, eh, el);
+    MulPair(sh, sl, eh, el, mh, ml);
+    MulPair(mh, ml, kTwoOverSqrtPiHi, kTwoOverSqrtPiLo, h, l);
+    h = Ldexp(h, k);
+    l = Ldexp(l, k);
 }
 
-L ErfcLarge(L a) {   // a >= 1.5: the continued fraction, evaluated backwards
-    int n = a < 2 ? 600 : a < 3 ? 250 : a < 6 ? 90 : a < 20 ? 40 : 12;
-    L f = a;
-    for (int k = n; k >= 1; --k) f = a + (k * 0.5L) / f;
-    return kSqrtPiInv * ExpMinusSquare(a) / f;
+// erfc a for a >= 2.5: e^-a²/(sqrt(pi)·f), f the continued fraction
+// a + (1/2)/(a + 1/(a + (3/2)/(a + ...))) evaluated backwards, its last
+// step and the rest in pairs; the scale by 2^k last (a subnormal result is
+// rounded once).
+L ErfcLarge(L a) {
+    int n = a < 3 ? 400 : a < 4 ? 250 : a < 6 ? 120 : a < 20 ? 40 : 12;
+    L g = a;
+    for (int k = n; k >= 2; --k) g = a + (k * 0.5L) / g;
+    L q = 0.5L / g, u, ue;
+    TwoProd(q, g, u, ue);
+    L ql = (((0.5L - u) - ue)) / g;
+    L fh, fl;
+    TwoSum(a, q, fh, fl);
+    fl += ql;
+    L eh, el, vh, vl, rh, rl;
+    int k = ExpMinusSquare(a, eh, el);
+    DivPair(eh, el, fh, fl, vh, vl);
+    MulPair(vh, vl, kInvSqrtPiHi, kInvSqrtPiLo, rh, rl);
+    return Scale(rh + rl, (L)k);
 }
 
 // ln Γ(1 + t) for |t| <= 1/2 by its Taylor series.
@@ -73,19 +127,30 @@ namespace c99 {
 
 L ErfCore(L x, bool complement) {
     if (IsNaN(x)) return x + x;
-    L a = Fabs(x);
+    L a = Fabs(x), h, l;
     bool neg = LSign(x);
     if (!complement) {
         if (a < 0x1p-33L) return x * 1.12837916709551257389615890312154517L;
-        L r = a >= 6.5L ? 1 - 0x1p-70L : a < 3 ? Erf(a) : 1 - ErfcLarge(a);
+        L r;
+        if (a >= 6.5L) r = 1 - 0x1p-70L;
+        else if (a < 3) { ErfPair(a, h, l); r = h + l; }
+        else r = 1 - ErfcLarge(a);
         return neg ? -r : r;
     }
-    L c;
     if (IsInf(x)) return neg ? 2 : 0;
-    if (a < 1.5L) c = 1 - Erf(a);
-    else if (a > 107) c = neg ? 0 : 0x1p-16382L * 0x1p-70L;
-    else c = ErfcLarge(a);
-    return neg ? 2 - c : c;
+    if (a < 0x1p-66L) return 1 - x;
+    if (neg || a < 2.5L) {
+        // 1 ∓ erf a from erf a in a pair
+        if (a >= 6.5L) return neg ? 2 - 0x1p-70L : ErfcLarge(a);
+        L s, se;
+        if (a < 3) ErfPair(a, h, l);
+        else { h = 1; l = -ErfcLarge(a); }
+        if (neg) TwoSum(1, h, s, se);
+        else { TwoSum(1, -h, s, se); l = -l; }
+        return s + (se + l);
+    }
+    if (a > 107) return 0x1p-16382L * 0x1p-70L;
+    return ErfcLarge(a);
 }
 
 // ln|Γ(x)| with the sign of Γ(x) in *sign.

@@ -100,7 +100,7 @@ int ExpPair(L xh, L xl, L &h, L &l) {
              rh * (1.0L / 40320 + rh * (1.0L / 362880 + rh * (1.0L / 3628800 + rh * (1.0L / 39916800)))))))));
     L s, se;
     TwoSum(rh, q * 0.5L, s, se);
-    L sl = se + (rl + (qe * 0.5L + rh * rl + tail));
+    L sl = se + (rl + (qe * 0.5L + rh * rl * (1 + rh * 0.5L) + tail));   // rl·(e^rh - 1) to rh²
     int j = n & 31;
     L th = kExp2Hi[j], tl = kExp2Lo[j], m, me, e;
     TwoProd(th, s, m, me);

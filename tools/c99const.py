@@ -70,8 +70,18 @@ print("};")
 l32 = ln2 / 32
 h = chop(l32, 44)
 print("extern const L kLn2_32Hi = %s, kLn2_32Lo = %s;" % (hexl(h), hexl(l32 - h)))
-print("// ln Γ(1 + t) = -γt + Σ c[k] t^k for |t| < 1, c[k] = (-1)^k ζ(k)/k, k = 2 .. 71.")
 mp.mp.prec = 200
+def pair(v):
+    v = mp.mpf(v)
+    e = int(mp.floor(mp.log(abs(v), 2)))
+    h = mp.nint(v * mp.mpf(2) ** (63 - e)) / mp.mpf(2) ** (63 - e)
+    return hexl(h), hexl(v - h)
+print("// Pairs hi + lo to about 128 bits: 2/sqrt(pi), 1/sqrt(pi), ln sqrt(2 pi), pi.")
+print("extern const L kTwoOverSqrtPiHi = %s, kTwoOverSqrtPiLo = %s;" % pair(2 / mp.sqrt(mp.pi)))
+print("extern const L kInvSqrtPiHi = %s, kInvSqrtPiLo = %s;" % pair(1 / mp.sqrt(mp.pi)))
+print("extern const L kHalfLn2PiHi = %s, kHalfLn2PiLo = %s;" % pair(mp.log(2 * mp.pi) / 2))
+print("extern const L kPiHi = %s, kPiLo = %s;" % pair(mp.pi))
+print("// ln Γ(1 + t) = -γt + Σ c[k] t^k for |t| < 1, c[k] = (-1)^k ζ(k)/k, k = 2 .. 71.")
 print("extern const L kEulerGamma = %s;" % hexl(mp.euler))
 print("extern const L kLgammaSeries[70] = {")
 cs = [hexl((-1) ** k * mp.zeta(k) / k) for k in range(2, 72)]
