@@ -186,20 +186,52 @@ L LgammaCore(L x, int *sign) {
     return r;
 }
 
-// Γ(x) for x >= 12 by Stirling's series, its exponent carried in two parts.
-L GammaLarge(L y) {
-    L lh, ll, th, tl, sh, se;
-    LogHiLo(y, lh, ll);
-    TwoProd(y - 0.5L, lh, th, tl);
-    tl += (y - 0.5L) * ll;
-    TwoSum(th, -y, sh, se);
+// Stirling's series less its first terms: ln Γ(y) - ((y - 1/2) ln y - y + ln sqrt(2 pi)), y >= 12.
+L StirlingTail(L y) {
     L iy = 1 / y, iy2 = iy * iy;
     L ser = 1.0L / 12 + iy2 * (-1.0L / 360 + iy2 * (1.0L / 1260 + iy2 * (-1.0L / 1680 + iy2 * (1.0L / 1188 +
             iy2 * (-691.0L / 360360 + iy2 * (1.0L / 156 + iy2 * (-3617.0L / 122400 + iy2 * (43867.0L / 244188 +
             iy2 * (-174611.0L / 125400 + iy2 * (77683.0L / 5796 + iy2 * (-236364091.0L / 1506960)))))))))));
-    L h, e;
-    TwoSum(sh, kHalfLn2Pi, h, e);
-    return Exp2Part(h, e + se + tl + ser * iy);
+    return ser * iy;
+}
+
+// Γ(yh + yl) = 2^k·(h + l) for yh >= 12, |yl| below an ulp of yh: Stirling's
+// series, its exponent in a pair; yl enters by ψ(y) ≈ ln y - 1/2y.
+int GammaLargePair(L yh, L yl, L &h, L &l) {
+    L lh, ll, th, tl, sh, se, e1, x1;
+    LogHiLo(yh, lh, ll);
+    TwoProd(yh - 0.5L, lh, th, tl);
+    tl += (yh - 0.5L) * ll;
+    TwoSum(th, -yh, sh, se);
+    TwoSum(sh, kHalfLn2PiHi, x1, e1);
+    L low = e1 + (se + tl + kHalfLn2PiLo + StirlingTail(yh) + yl * (lh - 0.5L / yh));
+    L xh = x1 + low, xl = low - (xh - x1);
+    return ExpPair(xh, xl, h, l);
+}
+
+// Γ(x) for x >= 12 in one rounding.
+L GammaLarge(L y) {
+    L h, l;
+    int k = GammaLargePair(y, 0, h, l);
+    return Scale(h + l, (L)k);
+}
+
+// Γ(x) for -40 < x < 12, x not an integer below 1: Γ(x + n)/(x(x+1)…(x+n-1))
+// with x + n >= 12, every sum exact in a pair and the product in pairs.
+L GammaByRecurrence(L x) {
+    L ph = 1, pl = 0, yh = x, yl = 0;
+    while (yh < 12) {
+        MulPair(ph, pl, yh, yl, ph, pl);
+        L s, e;
+        TwoSum(yh, 1, s, e);
+        e += yl;
+        yh = s + e;
+        yl = e - (yh - s);
+    }
+    L gh, gl, rh, rl;
+    int k = GammaLargePair(yh, yl, gh, gl);
+    DivPair(gh, gl, ph, pl, rh, rl);
+    return Scale(rh + rl, (L)k);
 }
 
 L TgammaCore(L x) {
@@ -214,7 +246,7 @@ L TgammaCore(L x) {
         return r;
     }
     if (Fabs(x) < 0x1p-66L) return 1 / x;
-    if (x < 0) {
+    if (x < -40) {
         // Γ(x) = pi/(sin(pi x)·Γ(1-x))
         if (x < -1800) { L s = SinPiX(x); volatile L tiny = 0x1p-16382L; L r = tiny * tiny; return s < 0 ? -r : r; }
         L s = SinPiX(x);
@@ -223,9 +255,7 @@ L TgammaCore(L x) {
         return kPi / (s * g);
     }
     if (x >= 12) return GammaLarge(x);
-    L p = 1, y = x;
-    while (y < 12) { p *= y; y += 1; }
-    return GammaLarge(y) / p;
+    return GammaByRecurrence(x);
 }
 
 } // namespace c99

@@ -10,7 +10,8 @@
 # long double: the ulp is that of the format (64-bit significand for long
 # double), and "correct" counts the results that are the exactly rounded ones.
 # --only=NAME[,NAME...] keeps those functions (and --kinds=fdl those formats);
-# --seed=N draws another sample.
+# --seed=N draws another sample; --wide gives the long double arguments
+# random bits below the 53 of a double (the default sample draws doubles).
 import os, random, struct, subprocess, sys, tempfile
 import mpmath as mp
 
@@ -19,6 +20,7 @@ c99 = '--c99' in sys.argv
 opts = dict(a[2:].split('=', 1) for a in sys.argv if a.startswith('--') and '=' in a)
 only = opts['only'].split(',') if 'only' in opts else None
 kindsel = opts.get('kinds', 'fdl')
+wide = '--wide' in sys.argv
 argv = [a for a in sys.argv if not a.startswith('--')]
 build = argv[1] if len(argv) > 1 else 'build'
 N = int(argv[2]) if len(argv) > 2 else 1000
@@ -209,6 +211,9 @@ if c99:
             args, refs = [], []
             while len(args) < N:
                 a = [fit(v, k) for v in gen()]
+                if k == 'l' and wide:
+                    # the low bits a double cannot hold, drawn as well
+                    a = [fit(v * (1 + M(rng.random()) * mp.ldexp(1, -52)), k) for v in a]
                 try:
                     r = ref(a)
                 except (ValueError, ZeroDivisionError):
