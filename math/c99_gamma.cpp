@@ -11,6 +11,7 @@ namespace c99 {
 extern const L kEulerGamma, kLgammaSeries[70];
 extern const L kTwoOverSqrtPiHi, kTwoOverSqrtPiLo, kInvSqrtPiHi, kInvSqrtPiLo;
 extern const L kHalfLn2PiHi, kHalfLn2PiLo, kPiHi, kPiLo;
+extern const L kLgammaSeries2[48], kLgamma1Hi[3], kLgamma1Lo[3], kLgamma2Hi[3], kLgamma2Lo[3];
 }
 
 namespace {
@@ -99,13 +100,6 @@ L ErfcLarge(L a) {
     return Scale(rh + rl, (L)k);
 }
 
-// ln Γ(1 + t) for |t| <= 1/2 by its Taylor series.
-L LgammaNear1(L t) {
-    L s = 0;
-    for (int k = 69; k >= 0; --k) s = s * t + kLgammaSeries[k];
-    return t * (t * s - kEulerGamma);
-}
-
 // sin(pi·g) for |g| <= 1/2.
 L SinPi(L g) {
     L a = Fabs(g), r;
@@ -153,39 +147,6 @@ L ErfCore(L x, bool complement) {
     return ErfcLarge(a);
 }
 
-// ln|Γ(x)| with the sign of Γ(x) in *sign.
-L LgammaCore(L x, int *sign) {
-    *sign = 1;
-    if (IsNaN(x)) return x + x;
-    if (IsInf(x)) return kInf;
-    if (x <= 0 && Rint(x) == x) { volatile L z = 0; return 1 / z; }
-    if (x < 0) {
-        // reflection: Γ(x)Γ(1-x) = pi/sin(pi x)
-        if (x < -0x1p63L) return kInf;
-        L sp = SinPiX(x);
-        if (sp < 0) *sign = -1, sp = -sp;
-        int s1;
-        L lg = LgammaCore(1 - x, &s1);
-        return Y2(kPi / sp, Ln2()) - lg;
-    }
-    if (x == 1 || x == 2) return 0;
-    if (x < 0.5L && x >= 0x1p-66L) return LgammaNear1(x) - Y2(x, Ln2());
-    if (x >= 0.5L && x < 1.5L) return LgammaNear1(x - 1);
-    if (x >= 1.5L && x < 2.5L) { L t = x - 2; return LgammaNear1(t) + Log1pCore(t); }
-    if (x < 0x1p-66L) return -Y2(x, Ln2());
-    // up to 12 by the recurrence, then Stirling's series
-    L p = 1, y = x;
-    while (y < 12) { p *= y; y += 1; }
-    L iy = 1 / y, iy2 = iy * iy;
-    L ser = 1.0L / 12 + iy2 * (-1.0L / 360 + iy2 * (1.0L / 1260 + iy2 * (-1.0L / 1680 + iy2 * (1.0L / 1188 +
-            iy2 * (-691.0L / 360360 + iy2 * (1.0L / 156 + iy2 * (-3617.0L / 122400 + iy2 * (43867.0L / 244188 +
-            iy2 * (-174611.0L / 125400 + iy2 * (77683.0L / 5796 + iy2 * (-236364091.0L / 1506960)))))))))));
-    L ly = Y2(y, Ln2());
-    L r = (y - 0.5L) * ly - y + kHalfLn2Pi + ser * iy;
-    if (p != 1) r -= Y2(p, Ln2());
-    return r;
-}
-
 // Stirling's series less its first terms: ln Γ(y) - ((y - 1/2) ln y - y + ln sqrt(2 pi)), y >= 12.
 L StirlingTail(L y) {
     L iy = 1 / y, iy2 = iy * iy;
@@ -193,6 +154,109 @@ L StirlingTail(L y) {
             iy2 * (-691.0L / 360360 + iy2 * (1.0L / 156 + iy2 * (-3617.0L / 122400 + iy2 * (43867.0L / 244188 +
             iy2 * (-174611.0L / 125400 + iy2 * (77683.0L / 5796 + iy2 * (-236364091.0L / 1506960)))))))))));
     return ser * iy;
+}
+
+// t·(c1 + t·(c2 + t·(c3 + t·Σ tail[k] t^k))) in pairs, t = th + tl: the
+// series of ln Γ(1 + t) or ln Γ(2 + t) about their zeros.
+void SeriesPair(L th, L tl, const L *hi, const L *lo, const L *tail, int n, L &h, L &l) {
+    L s = 0;
+    for (int k = n - 1; k >= 2; --k) s = s * th + tail[k];
+    h = s;
+    l = 0;
+    for (int i = 2; i >= 0; --i) {
+        L p, pl, e;
+        MulPair(h, l, th, tl, p, pl);
+        TwoSum(hi[i], p, h, e);
+        e += pl + lo[i];
+        L v = h + e;
+        l = e - (v - h);
+        h = v;
+    }
+    MulPair(h, l, th, tl, h, l);
+}
+
+inline void AddPair(L ah, L al, L bh, L bl, L &h, L &l) {
+    L s, e;
+    TwoSum(ah, bh, s, e);
+    e += al + bl;
+    h = s + e;
+    l = e - (h - s);
+}
+
+// ln Γ(xh + xl) = h + l for x > 0, to about 2^-85 of its terms.
+void LgammaPair(L xh, L xl, L &h, L &l) {
+    L lh, ll;
+    if (xh < 0.5L) {
+        // ln Γ(1 + x) - ln x
+        SeriesPair(xh, xl, kLgamma1Hi, kLgamma1Lo, kLgammaSeries, 70, h, l);
+        LogPair(xh, xl, lh, ll);
+        AddPair(h, l, -lh, -ll, h, l);
+    } else if (xh < 1.5L) {
+        SeriesPair(xh - 1, xl, kLgamma1Hi, kLgamma1Lo, kLgammaSeries, 70, h, l);
+    } else if (xh < 2.5L) {
+        SeriesPair(xh - 2, xl, kLgamma2Hi, kLgamma2Lo, kLgammaSeries2, 48, h, l);
+    } else if (xh < 12) {
+        // down to [1.5, 2.5): ln((x-1)(x-2)…(t+2)) + ln Γ(t + 2), each x - i exact
+        L ph = 1, pl = 0, y = xh;
+        while (y >= 2.5L) { y -= 1; MulPair(ph, pl, y, xl, ph, pl); }
+        SeriesPair(y - 2, xl, kLgamma2Hi, kLgamma2Lo, kLgammaSeries2, 48, h, l);
+        LogPair(ph, pl, lh, ll);
+        AddPair(h, l, lh, ll, h, l);
+    } else {
+        // (x - 1/2) ln x - x + ln sqrt(2 pi) + the tail
+        L a, ae, th, tl, sh, se;
+        LogPair(xh, xl, lh, ll);
+        TwoSum(xh, -0.5L, a, ae);
+        ae += xl;
+        TwoProd(a, lh, th, tl);
+        tl += a * ll + ae * lh;
+        TwoSum(th, -xh, sh, se);
+        se += tl - xl;
+        AddPair(sh, se, kHalfLn2PiHi, kHalfLn2PiLo + StirlingTail(xh), h, l);
+    }
+}
+
+// |sin(pi·x)| = h + l for x not an integer, |x| < 2^63, in pairs.
+void SinPiPair(L x, L &h, L &l) {
+    L g = Fabs(x - Rint(x)), u, ul, sh, sl, ch, cl;
+    bool cosine = g > 0.25L;
+    if (cosine) g = 0.5L - g;             // exact
+    TwoProd(kPiHi, g, u, ul);
+    ul += kPiLo * g;
+    L v = u + ul;
+    ul -= v - u;
+    SinCosPair(v, ul, sh, sl, ch, cl);
+    if (cosine) { h = ch; l = cl; }
+    else { h = sh; l = sl; }
+}
+
+// ln|Γ(x)| with the sign of Γ(x) in *sign.
+L LgammaCore(L x, int *sign) {
+    *sign = 1;
+    if (IsNaN(x)) return x + x;
+    if (IsInf(x)) return kInf;
+    if (x <= 0 && Rint(x) == x) { volatile L z = 0; return 1 / z; }
+    if (x == 1 || x == 2) return 0;
+    L h, l;
+    if (x < 0) {
+        // reflection: ln|Γ(x)| = ln(pi/|sin(pi x)|) - ln Γ(1 - x)
+        if (x < -0x1p63L) return kInf;
+        L f = Rint(x);
+        if (f > x) f -= 1;
+        if (Rint(f * 0.5L) != f * 0.5L) *sign = -1;   // Γ < 0 where floor x is odd
+        if (x > -0x1p-66L) return -Y2(-x, Ln2());
+        L sh, sl, qh, ql, lh, ll, yh, yl, gh, gl;
+        SinPiPair(x, sh, sl);
+        DivPair(kPiHi, kPiLo, sh, sl, qh, ql);
+        LogPair(qh, ql, lh, ll);
+        TwoSum(1, -x, yh, yl);
+        LgammaPair(yh, yl, gh, gl);
+        AddPair(lh, ll, -gh, -gl, h, l);
+        return h + l;
+    }
+    if (x < 0x1p-66L) return -Y2(x, Ln2());
+    LgammaPair(x, 0, h, l);
+    return h + l;
 }
 
 // Γ(yh + yl) = 2^k·(h + l) for yh >= 12, |yl| below an ulp of yh: Stirling's

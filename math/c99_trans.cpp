@@ -7,7 +7,7 @@
 namespace c99 {
 extern const u32 kTwoOverPi[540];
 extern const L kPio2_1, kPio2_2, kPio2_3, kPio2Hi, kPio2Lo, kLn2Hi, kLn2Lo;
-extern const L kExp2Hi[32], kExp2Lo[32], kLn2_32Hi, kLn2_32Lo;
+extern const L kExp2Hi[32], kExp2Lo[32], kLn2_32Hi, kLn2_32Lo, kLogTabHi[193], kLogTabLo[193];
 }
 
 using namespace c99;
@@ -225,25 +225,21 @@ L SinCore(L x, bool cosine) {
     return q & 2 ? -r : r;
 }
 
-// tan(hi + lo) (q even) or -cot (q odd), |hi| <= pi/4 or a little more: sin
-// and cos in pairs (r² exact, the tails of their series plain), and the
-// quotient's error put back.
-L TanCore(L x) {
-    if (!IsFinite(x)) return IsNaN(x) ? x + x : Invalid();
-    L hi, lo;
-    int q;
-    Rem2Pi(x, hi, lo, q);
-    if (hi == 0) return q & 1 ? -1 / hi : hi;
-    L z, ze;
+} // namespace
+
+namespace c99 {
+// sin(hi + lo) = sh + sl and cos(hi + lo) = ch + cl, normalized, for |hi|
+// <= pi/4 or a little more, |lo| within an ulp of hi: r² exact, the first
+// terms in pairs, the tails of the series plain.
+void SinCosPair(L hi, L lo, L &sh, L &sl, L &ch, L &cl) {
+    L z, ze, w, we;
     TwoProd(hi, hi, z, ze);
-    L w, we;
     TwoProd(hi, z, w, we);               // hi³ = w + we + hi·ze
     L st = (w + (we + hi * ze)) / -6 + w * z * (1.0L / 120 + z * (-1.0L / 5040 + z * (1.0L / 362880 + z * (-1.0L / 39916800 +
            z * (1.0L / 6227020800 + z * (-1.0L / 1307674368000 + z * (1.0L / 355687428096000 +
            z * (-1.0L / 121645100408832000.0L))))))));
     L ct = z * z * (1.0L / 24 + z * (-1.0L / 720 + z * (1.0L / 40320 + z * (-1.0L / 3628800 + z * (1.0L / 479001600 +
            z * (-1.0L / 87178291200 + z * (1.0L / 20922789888000 + z * (-1.0L / 6402373705728000.0L))))))));
-    L sh, sl, ch, cl;
     TwoSum(hi, st, sh, sl);
     sl += lo * (1 - 0.5L * z);           // sin(hi + lo) = sin hi + lo·cos hi
     TwoSum(1, -0.5L * z, ch, cl);
@@ -254,6 +250,21 @@ L TanCore(L x) {
     t = ch + cl;
     cl -= t - ch;
     ch = t;
+}
+} // namespace c99
+
+namespace {
+
+// tan(hi + lo) (q even) or -cot (q odd) from sin and cos in pairs, the
+// quotient's error put back.
+L TanCore(L x) {
+    if (!IsFinite(x)) return IsNaN(x) ? x + x : Invalid();
+    L hi, lo;
+    int q;
+    Rem2Pi(x, hi, lo, q);
+    if (hi == 0) return q & 1 ? -1 / hi : hi;
+    L sh, sl, ch, cl, t;
+    SinCosPair(hi, lo, sh, sl, ch, cl);
     if (q & 1) { t = sh; sh = -ch; ch = t; t = sl; sl = -cl; cl = t; }
     L r = sh / ch, p, pe;
     TwoProd(r, ch, p, pe);
@@ -527,6 +538,49 @@ void LogHiLo(L x, L &hi, L &lo) {
     hi = h + l;
     lo = l - (hi - h);
 }
+// ln(xh + xl) = h + l to about 2^-90 (absolute, and relative near 1), xh
+// finite and positive, |xl| within an ulp of xh: x = 2^k·c·(1 + u), c = j/256
+// in [0.75, 1.5], ln c from a table in pairs, |u| < 2^-8.6.
+void LogPair(L xh, L xl, L &h, L &l) {
+    LBits b;
+    b.v = xh;
+    int ex = b.b.se & 0x7FFF, adj = 0;
+    if (!ex) { b.v *= 0x1p64L; adj = 64; ex = b.b.se & 0x7FFF; }
+    int k = ex - 16383 - adj;
+    b.b.se = 16383;
+    L m = b.v, ml = Ldexp(xl, -k);
+    if (m >= 1.5L) { m *= 0.5L; ml *= 0.5L; ++k; }
+    int j = (int)(m * 256 + 0.5L);
+    L c = (L)j * (1.0L / 256), d = m - c;   // exact
+    L uh, ul;
+    if (j == 256) { uh = d + ml; ul = ml - (uh - d); }
+    else {
+        L q = d / c, p, pe;
+        TwoProd(q, c, p, pe);
+        L cq = (((d - p) - pe) + ml) / c;
+        uh = q + cq;
+        ul = cq - (uh - q);
+    }
+    // ln(1 + u) = u - u²/2 + u³·(1/3 - u/4 + ...), u² exact
+    L z, ze;
+    TwoProd(uh, uh, z, ze);
+    L tail = uh * z * (1.0L / 3 + uh * (-1.0L / 4 + uh * (1.0L / 5 + uh * (-1.0L / 6 + uh * (1.0L / 7 + uh * (-1.0L / 8 +
+             uh * (1.0L / 9 + uh * (-1.0L / 10 + uh * (1.0L / 11 + uh * (-1.0L / 12)))))))))) ;
+    L s, se;
+    TwoSum(uh, -0.5L * z, s, se);
+    L low = se + (ul - 0.5L * ze - uh * ul + tail);
+    // + ln c + k·ln 2
+    L t, te, a, ae;
+    TwoSum(kLogTabHi[j - 192], s, t, te);
+    te += kLogTabLo[j - 192] + low;
+    L kh = (L)k * kLn2Hi, kp, kpe;   // kh exact
+    TwoProd((L)k, kLn2Lo, kp, kpe);
+    TwoSum(kh, t, a, ae);
+    ae += te + kp + kpe;
+    h = a + ae;
+    l = ae - (h - a);
+}
+
 } // namespace c99
 
 namespace {

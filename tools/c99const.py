@@ -81,6 +81,32 @@ print("extern const L kTwoOverSqrtPiHi = %s, kTwoOverSqrtPiLo = %s;" % pair(2 / 
 print("extern const L kInvSqrtPiHi = %s, kInvSqrtPiLo = %s;" % pair(1 / mp.sqrt(mp.pi)))
 print("extern const L kHalfLn2PiHi = %s, kHalfLn2PiLo = %s;" % pair(mp.log(2 * mp.pi) / 2))
 print("extern const L kPiHi = %s, kPiLo = %s;" % pair(mp.pi))
+print("// ln(j/256) = LOGTABHI[j - 192] + LOGTABLO[j - 192], j = 192 .. 384.")
+th = []; tl = []
+for j in range(192, 385):
+    v = mp.log(mp.mpf(j) / 256)
+    if v == 0:
+        th.append("0.0L"); tl.append("0.0L")
+    else:
+        a, b = pair(v); th.append(a); tl.append(b)
+print("extern const L kLogTabHi[193] = {")
+for i in range(0, 193, 4): print("    " + ", ".join(th[i:i+4]) + ",")
+print("};")
+print("extern const L kLogTabLo[193] = {")
+for i in range(0, 193, 4): print("    " + ", ".join(tl[i:i+4]) + ",")
+print("};")
+print("// ln Γ(2 + t) = (1 - γ)t + Σ d[k] t^k for |t| < 2, d[k] = (-1)^k (ζ(k) - 1)/k, k = 2 .. 49;")
+print("// the first coefficients of both series in pairs (LGAMMA1: -γ, c[2], c[3]; LGAMMA2: 1 - γ, d[2], d[3]).")
+print("extern const L kLgammaSeries2[48] = {")
+ds = [hexl((-1) ** k * (mp.zeta(k) - 1) / k) for k in range(2, 50)]
+for i in range(0, 48, 3): print("    " + ", ".join(ds[i:i+3]) + ",")
+print("};")
+c1 = [-mp.euler, mp.zeta(2) / 2, -mp.zeta(3) / 3]
+c2 = [1 - mp.euler, (mp.zeta(2) - 1) / 2, -(mp.zeta(3) - 1) / 3]
+print("extern const L kLgamma1Hi[3] = { %s };" % ", ".join(pair(v)[0] for v in c1))
+print("extern const L kLgamma1Lo[3] = { %s };" % ", ".join(pair(v)[1] for v in c1))
+print("extern const L kLgamma2Hi[3] = { %s };" % ", ".join(pair(v)[0] for v in c2))
+print("extern const L kLgamma2Lo[3] = { %s };" % ", ".join(pair(v)[1] for v in c2))
 print("// ln Γ(1 + t) = -γt + Σ c[k] t^k for |t| < 1, c[k] = (-1)^k ζ(k)/k, k = 2 .. 71.")
 print("extern const L kEulerGamma = %s;" % hexl(mp.euler))
 print("extern const L kLgammaSeries[70] = {")
