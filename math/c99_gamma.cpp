@@ -11,7 +11,8 @@ namespace c99 {
 extern const L kEulerGamma, kLgammaSeries[70];
 extern const L kTwoOverSqrtPiHi, kTwoOverSqrtPiLo, kInvSqrtPiHi, kInvSqrtPiLo;
 extern const L kHalfLn2PiHi, kHalfLn2PiLo, kPiHi, kPiLo;
-extern const L kLgammaSeries2[48], kLgamma1Hi[3], kLgamma1Lo[3], kLgamma2Hi[3], kLgamma2Lo[3];
+extern const L kLgammaZeros[360];
+extern const L kLgammaSeries2[48], kLgamma1Hi[8], kLgamma1Lo[8], kLgamma2Hi[8], kLgamma2Lo[8];
 }
 
 namespace {
@@ -147,23 +148,30 @@ L ErfCore(L x, bool complement) {
     return ErfcLarge(a);
 }
 
-// Stirling's series less its first terms: ln Γ(y) - ((y - 1/2) ln y - y + ln sqrt(2 pi)), y >= 12.
-L StirlingTail(L y) {
+// Stirling's series less its first terms: ln Γ(y) - ((y - 1/2) ln y - y +
+// ln sqrt(2 pi)) = h + l, y >= 12, its first term 1/12y in a pair.
+void StirlingTail(L y, L &h, L &l) {
     L iy = 1 / y, iy2 = iy * iy;
-    L ser = 1.0L / 12 + iy2 * (-1.0L / 360 + iy2 * (1.0L / 1260 + iy2 * (-1.0L / 1680 + iy2 * (1.0L / 1188 +
+    L ser = -1.0L / 360 + iy2 * (1.0L / 1260 + iy2 * (-1.0L / 1680 + iy2 * (1.0L / 1188 +
             iy2 * (-691.0L / 360360 + iy2 * (1.0L / 156 + iy2 * (-3617.0L / 122400 + iy2 * (43867.0L / 244188 +
-            iy2 * (-174611.0L / 125400 + iy2 * (77683.0L / 5796 + iy2 * (-236364091.0L / 1506960)))))))))));
-    return ser * iy;
+            iy2 * (-174611.0L / 125400 + iy2 * (77683.0L / 5796 + iy2 * (-236364091.0L / 1506960))))))))));
+    L p, pe, q, qh, ql;
+    TwoProd(12, y, p, pe);
+    DivPair(1, 0, p, pe, qh, ql);
+    q = ser * iy * iy2;
+    h = qh + q;
+    l = (q - (h - qh)) + ql;
 }
 
-// t·(c1 + t·(c2 + t·(c3 + t·Σ tail[k] t^k))) in pairs, t = th + tl: the
-// series of ln Γ(1 + t) or ln Γ(2 + t) about their zeros.
+// Σ c[k] t^k, k >= 1, t = th + tl: the series of ln Γ(1 + t) or ln Γ(2 + t)
+// about their zeros, c[1] .. c[8] in pairs (hi, lo), the rest plain
+// (tail[k] = c[k + 2]), in Horner's order.
 void SeriesPair(L th, L tl, const L *hi, const L *lo, const L *tail, int n, L &h, L &l) {
     L s = 0;
-    for (int k = n - 1; k >= 2; --k) s = s * th + tail[k];
+    for (int k = n - 1; k >= 7; --k) s = s * th + tail[k];
     h = s;
     l = 0;
-    for (int i = 2; i >= 0; --i) {
+    for (int i = 7; i >= 0; --i) {
         L p, pl, e;
         MulPair(h, l, th, tl, p, pl);
         TwoSum(hi[i], p, h, e);
@@ -195,7 +203,7 @@ void LgammaPair(L xh, L xl, L &h, L &l) {
         SeriesPair(xh - 1, xl, kLgamma1Hi, kLgamma1Lo, kLgammaSeries, 70, h, l);
     } else if (xh < 2.5L) {
         SeriesPair(xh - 2, xl, kLgamma2Hi, kLgamma2Lo, kLgammaSeries2, 48, h, l);
-    } else if (xh < 12) {
+    } else if (xh < 16) {   // Stirling's series from 16 (its first term left out is 2^-89 there)
         // down to [1.5, 2.5): ln((x-1)(x-2)…(t+2)) + ln Γ(t + 2), each x - i exact
         L ph = 1, pl = 0, y = xh;
         while (y >= 2.5L) { y -= 1; MulPair(ph, pl, y, xl, ph, pl); }
@@ -211,23 +219,45 @@ void LgammaPair(L xh, L xl, L &h, L &l) {
         TwoProd(a, lh, th, tl);
         tl += a * ll + ae * lh;
         TwoSum(th, -xh, sh, se);
-        se += tl - xl;
-        AddPair(sh, se, kHalfLn2PiHi, kHalfLn2PiLo + StirlingTail(xh), h, l);
+        se += tl - xl * (1 + 1 / (12 * xh * xh));   // the tail moves by -x_l/12x²
+        L sth, stl;
+        StirlingTail(xh, sth, stl);
+        AddPair(sh, se, kHalfLn2PiHi, kHalfLn2PiLo, h, l);
+        AddPair(h, l, sth, stl, h, l);
+    }
+}
+
+// 1 - z/a1·(1 - z/a2·(1 - ...)), a_k = (2k)(2k+1) (sin r / r) or (2k-1)(2k)
+// (cos r), z = r² = zh + zl <= (pi/4)²: the inner steps plain, the outer
+// five in pairs, to about 2^-90.
+void NestedPair(L zh, L zl, int odd, L &h, L &l) {
+    L v = 1;
+    for (int k = 11; k > 5; --k) v = 1 - zh * v / (L)((2 * k - 1 + odd) * (2 * k + odd));
+    h = v;
+    l = 0;
+    for (int k = 5; k >= 1; --k) {
+        L a = (L)((2 * k - 1 + odd) * (2 * k + odd)), ph, pl, u, ue;
+        MulPair(zh, zl, h, l, ph, pl);
+        L q = ph / a;
+        TwoProd(q, a, u, ue);
+        L ql = (((ph - u) - ue) + pl) / a;
+        AddPair(1, 0, -q, -ql, h, l);
     }
 }
 
 // |sin(pi·x)| = h + l for x not an integer, |x| < 2^63, in pairs.
 void SinPiPair(L x, L &h, L &l) {
-    L g = Fabs(x - Rint(x)), u, ul, sh, sl, ch, cl;
+    L g = Fabs(x - Rint(x)), u, ul;
     bool cosine = g > 0.25L;
     if (cosine) g = 0.5L - g;             // exact
     TwoProd(kPiHi, g, u, ul);
     ul += kPiLo * g;
-    L v = u + ul;
+    L v = u + ul, zh, zl;
     ul -= v - u;
-    SinCosPair(v, ul, sh, sl, ch, cl);
-    if (cosine) { h = ch; l = cl; }
-    else { h = sh; l = sl; }
+    TwoProd(v, v, zh, zl);
+    zl += 2 * v * ul;
+    if (cosine) NestedPair(zh, zl, 0, h, l);
+    else { NestedPair(zh, zl, 1, h, l); MulPair(v, ul, h, l, h, l); }
 }
 
 // ln|Γ(x)| with the sign of Γ(x) in *sign.
@@ -245,6 +275,18 @@ L LgammaCore(L x, int *sign) {
         if (f > x) f -= 1;
         if (Rint(f * 0.5L) != f * 0.5L) *sign = -1;   // Γ < 0 where floor x is odd
         if (x > -0x1p-66L) return -Y2(-x, Ln2());
+        if (x > -20 && f <= -3) {
+            // near a zero z the reflection's terms cancel: the series about z
+            const L *c = kLgammaZeros + 20 * (int)(-f - 3);
+            for (int i = 0; i < 2; ++i, c += 10) {
+                L dh, dl, p, pe;
+                TwoSum(x - c[0], -c[1], dh, dl);   // x - c[0] exact
+                if (Fabs(dh) >= c[2]) continue;
+                TwoProd(c[3], dh, p, pe);
+                L t = dh * dh * (c[5] + dh * (c[6] + dh * (c[7] + dh * (c[8] + dh * c[9]))));
+                return p + (pe + (c[3] * dl + c[4] * dh + t));
+            }
+        }
         L sh, sl, qh, ql, lh, ll, yh, yl, gh, gl;
         SinPiPair(x, sh, sl);
         DivPair(kPiHi, kPiLo, sh, sl, qh, ql);
@@ -260,15 +302,17 @@ L LgammaCore(L x, int *sign) {
 }
 
 // Γ(yh + yl) = 2^k·(h + l) for yh >= 12, |yl| below an ulp of yh: Stirling's
-// series, its exponent in a pair; yl enters by ψ(y) ≈ ln y - 1/2y.
+// series, its exponent in a pair; yl enters by ψ(y) ≈ ln y - 1/2y - 1/12y².
 int GammaLargePair(L yh, L yl, L &h, L &l) {
     L lh, ll, th, tl, sh, se, e1, x1;
-    LogHiLo(yh, lh, ll);
+    LogPair(yh, 0, lh, ll);
     TwoProd(yh - 0.5L, lh, th, tl);
     tl += (yh - 0.5L) * ll;
     TwoSum(th, -yh, sh, se);
     TwoSum(sh, kHalfLn2PiHi, x1, e1);
-    L low = e1 + (se + tl + kHalfLn2PiLo + StirlingTail(yh) + yl * (lh - 0.5L / yh));
+    L sth, stl;
+    StirlingTail(yh, sth, stl);
+    L low = e1 + (se + tl + kHalfLn2PiLo + sth + stl + yl * (lh - 0.5L / yh - 1 / (12 * yh * yh)));
     L xh = x1 + low, xl = low - (xh - x1);
     return ExpPair(xh, xl, h, l);
 }

@@ -538,7 +538,7 @@ void LogHiLo(L x, L &hi, L &lo) {
     hi = h + l;
     lo = l - (hi - h);
 }
-// ln(xh + xl) = h + l to about 2^-90 (absolute, and relative near 1), xh
+// ln(xh + xl) = h + l to about 2^-100 (absolute, and relative near 1), xh
 // finite and positive, |xl| within an ulp of xh: x = 2^k·c·(1 + u), c = j/256
 // in [0.75, 1.5], ln c from a table in pairs, |u| < 2^-8.6.
 void LogPair(L xh, L xl, L &h, L &l) {
@@ -561,14 +561,19 @@ void LogPair(L xh, L xl, L &h, L &l) {
         uh = q + cq;
         ul = cq - (uh - q);
     }
-    // ln(1 + u) = u - u²/2 + u³·(1/3 - u/4 + ...), u² exact
-    L z, ze;
+    // ln(1 + u) = u - u²/2 + u³/3 - u⁴·(1/4 - u/5 + ...), u², u³ and u³/3 in pairs
+    L z, ze, w, we, t3, t3e;
     TwoProd(uh, uh, z, ze);
-    L tail = uh * z * (1.0L / 3 + uh * (-1.0L / 4 + uh * (1.0L / 5 + uh * (-1.0L / 6 + uh * (1.0L / 7 + uh * (-1.0L / 8 +
-             uh * (1.0L / 9 + uh * (-1.0L / 10 + uh * (1.0L / 11 + uh * (-1.0L / 12)))))))))) ;
+    TwoProd(uh, z, w, we);
+    we += uh * ze;
+    L q3 = w / 3;
+    TwoProd(q3, 3, t3, t3e);
+    L q3l = (((w - t3) - t3e) + we) / 3;
+    L tail = -z * z * (1.0L / 4 + uh * (-1.0L / 5 + uh * (1.0L / 6 + uh * (-1.0L / 7 + uh * (1.0L / 8 +
+             uh * (-1.0L / 9 + uh * (1.0L / 10 + uh * (-1.0L / 11 + uh * (1.0L / 12)))))))));
     L s, se;
     TwoSum(uh, -0.5L * z, s, se);
-    L low = se + (ul - 0.5L * ze - uh * ul + tail);
+    L low = se + (ul - 0.5L * ze - uh * ul + q3 + (q3l + uh * uh * ul + tail));
     // + ln c + k·ln 2
     L t, te, a, ae;
     TwoSum(kLogTabHi[j - 192], s, t, te);

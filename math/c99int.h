@@ -196,7 +196,7 @@ L LgammaCore(L x, int *sign);
 L ErfCore(L x, bool complement);
 L TgammaCore(L x);
 void LogHiLo(L x, L &hi, L &lo);   // ln x = hi + lo, x finite and positive
-void LogPair(L xh, L xl, L &h, L &l);   // ln(xh + xl) = h + l to about 2^-90
+void LogPair(L xh, L xl, L &h, L &l);   // ln(xh + xl) = h + l to about 2^-100
 void SinCosPair(L hi, L lo, L &sh, L &sl, L &ch, L &cl);   // |hi| <= pi/4 or so
 L Exp2Part(L x, L xl);             // e^(x + xl)
 

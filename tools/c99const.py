@@ -96,17 +96,44 @@ print("extern const L kLogTabLo[193] = {")
 for i in range(0, 193, 4): print("    " + ", ".join(tl[i:i+4]) + ",")
 print("};")
 print("// ln Γ(2 + t) = (1 - γ)t + Σ d[k] t^k for |t| < 2, d[k] = (-1)^k (ζ(k) - 1)/k, k = 2 .. 49;")
-print("// the first coefficients of both series in pairs (LGAMMA1: -γ, c[2], c[3]; LGAMMA2: 1 - γ, d[2], d[3]).")
+print("// the first coefficients of both series in pairs (LGAMMA1: -γ, c[2] .. c[8]; LGAMMA2: 1 - γ, d[2] .. d[8]).")
 print("extern const L kLgammaSeries2[48] = {")
 ds = [hexl((-1) ** k * (mp.zeta(k) - 1) / k) for k in range(2, 50)]
 for i in range(0, 48, 3): print("    " + ", ".join(ds[i:i+3]) + ",")
 print("};")
-c1 = [-mp.euler, mp.zeta(2) / 2, -mp.zeta(3) / 3]
-c2 = [1 - mp.euler, (mp.zeta(2) - 1) / 2, -(mp.zeta(3) - 1) / 3]
-print("extern const L kLgamma1Hi[3] = { %s };" % ", ".join(pair(v)[0] for v in c1))
-print("extern const L kLgamma1Lo[3] = { %s };" % ", ".join(pair(v)[1] for v in c1))
-print("extern const L kLgamma2Hi[3] = { %s };" % ", ".join(pair(v)[0] for v in c2))
-print("extern const L kLgamma2Lo[3] = { %s };" % ", ".join(pair(v)[1] for v in c2))
+c1 = [-mp.euler] + [(-1) ** k * mp.zeta(k) / k for k in range(2, 9)]
+c2 = [1 - mp.euler] + [(-1) ** k * (mp.zeta(k) - 1) / k for k in range(2, 9)]
+for name, c in (("kLgamma1", c1), ("kLgamma2", c2)):
+    print("extern const L %sHi[8] = {\n    %s,\n    %s,\n};" % (name, ", ".join(pair(v)[0] for v in c[:4]), ", ".join(pair(v)[0] for v in c[4:])))
+    print("extern const L %sLo[8] = {\n    %s,\n    %s,\n};" % (name, ", ".join(pair(v)[1] for v in c[:4]), ", ".join(pair(v)[1] for v in c[4:])))
+# the zeros of ln|Γ| on (-n-1, -n), n = 2 .. 19, two each: beyond, a zero
+# lies within an ulp of the pole
+def lgabs(x): return mp.log(abs(mp.gamma(x)))
+def bisect(f, a, b):
+    fa = f(a)
+    for _ in range(400):
+        m = (a + b) / 2
+        fm = f(m)
+        if (fm > 0) == (fa > 0): a, fa = m, fm
+        else: b = m
+        if b - a < abs(a) * mp.mpf(2) ** -190: break
+    return (a + b) / 2
+print("// The zeros z of ln|Γ(x)| on (-n-1, -n), n = 2 .. 19, in order, and")
+print("// ln|Γ(z + d)| = Σ c[k] d^k, c[k] = ψ^(k-1)(z)/k!, k = 1 .. 6, used for |d|")
+print("// < R = 2^-14/|c[1]|: per zero Z_HI, Z_LO, R, C1_HI, C1_LO, C2 .. C6.")
+print("extern const L kLgammaZeros[360] = {")
+eps = mp.mpf(10) ** -40
+for n in range(2, 20):
+    lo, hi = mp.mpf(-n - 1), mp.mpf(-n)
+    m = bisect(mp.digamma, lo + eps, hi - eps)
+    for z in (bisect(lgabs, lo + eps, m), bisect(lgabs, m, hi - eps)):
+        c = [mp.polygamma(k - 1, z) / mp.factorial(k) for k in range(1, 7)]
+        zh, zl = pair(z)
+        ch, cl = pair(c[0])
+        row = [zh, zl, hexl(mp.mpf(2) ** -14 / abs(c[0])), ch, cl] + [hexl(v) for v in c[1:]]
+        print("    " + ", ".join(row[:5]) + ",")
+        print("    " + ", ".join(row[5:]) + ",")
+print("};")
 print("// ln Γ(1 + t) = -γt + Σ c[k] t^k for |t| < 1, c[k] = (-1)^k ζ(k)/k, k = 2 .. 71.")
 print("extern const L kEulerGamma = %s;" % hexl(mp.euler))
 print("extern const L kLgammaSeries[70] = {")
