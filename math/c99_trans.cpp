@@ -137,12 +137,14 @@ L Expm1Core(L x) {
 
 L Log1pCore(L x) {
     if (IsNaN(x)) return x + x;
-    if (Fabs(x) < 0.29L) return Y2p1(x, Ln2());
+    if (Fabs(x) < 0x1p-65L) return x == 0 ? x : x - x * 0x1p-70L;   // x, inexact
     if (x == kInf) return x;
-    L u = 1 + x;
-    if (u <= 0) return Y2(u, Ln2());     // -1: pole; below: invalid
-    // the rounding of 1 + x, put back to first order
-    return Y2(u, Ln2()) + (x - (u - 1)) / u;
+    if (x <= -1) return Y2(1 + x, Ln2());     // -1: pole; below: invalid
+    // ln of 1 + x formed exactly in a pair
+    L u, ul, h, l;
+    TwoSum(1, x, u, ul);
+    LogPair(u, ul, h, l);
+    return h + l;
 }
 
 // x - q·pi/2 = hi + lo with |hi| about pi/4 at most.
@@ -435,13 +437,23 @@ L AtanhCore(L x) {
     if (a > 1) return Invalid();
     if (a == 1) return Pole(LSign(x));
     if (a < 0x1p-33L) return x == 0 ? x : x + x * 0x1p-70L;
-    if (a < 0.5L) {
+    if (a < 0x1p-5L) {
         // x + x^3/3 + x^5/5 + ... to x^71/71
         L z = x * x, s = 0;
         for (int k = 35; k >= 1; --k) s = (s * z) + 1.0L / (2 * k + 1);
         return x + x * z * s;
     }
-    r = 0.5L * Log1pCore(2 * a / (1 - a));
+    // ln((1 + a)/(1 - a))/2, both sums and the quotient in pairs
+    L nh, nl, dh, dl, qh, ql, h, l;
+    TwoSum(1, a, nh, nl);
+    TwoSum(1, -a, dh, dl);
+    L q = nh / dh, p, pe;
+    TwoProd(q, dh, p, pe);
+    L c = (((nh - p) - pe) + nl - q * dl) / dh;
+    qh = q + c;
+    ql = c - (qh - q);
+    LogPair(qh, ql, h, l);
+    r = 0.5L * (h + l);
     return LSign(x) ? -r : r;
 }
 
