@@ -11,7 +11,7 @@ namespace c99 {
 extern const L kEulerGamma, kLgammaSeries[70];
 extern const L kTwoOverSqrtPiHi, kTwoOverSqrtPiLo, kInvSqrtPiHi, kInvSqrtPiLo;
 extern const L kHalfLn2PiHi, kHalfLn2PiLo, kPiHi, kPiLo;
-extern const L kLgammaZeros[360];
+extern const L kLgammaZeros[396];
 extern const L kLgammaSeries2[48], kLgamma1Hi[8], kLgamma1Lo[8], kLgamma2Hi[8], kLgamma2Lo[8];
 }
 
@@ -277,14 +277,15 @@ L LgammaCore(L x, int *sign) {
         if (x > -0x1p-66L) return -Y2(-x, Ln2());
         if (x > -20 && f <= -3) {
             // near a zero z the reflection's terms cancel: the series about z
-            const L *c = kLgammaZeros + 20 * (int)(-f - 3);
-            for (int i = 0; i < 2; ++i, c += 10) {
+            const L *c = kLgammaZeros + 22 * (int)(-f - 3);
+            for (int i = 0; i < 2; ++i, c += 11) {
                 L dh, dl, p, pe;
                 TwoSum(x - c[0], -c[1], dh, dl);   // x - c[0] exact
-                if (Fabs(dh) >= c[2]) continue;
-                TwoProd(c[3], dh, p, pe);
-                L t = dh * dh * (c[5] + dh * (c[6] + dh * (c[7] + dh * (c[8] + dh * c[9]))));
-                return p + (pe + (c[3] * dl + c[4] * dh + t));
+                if (Fabs(dh) >= c[3]) continue;
+                dl -= c[2];
+                TwoProd(c[4], dh, p, pe);
+                L t = dh * dh * (c[6] + dh * (c[7] + dh * (c[8] + dh * (c[9] + dh * c[10]))));
+                return p + (pe + (c[4] * dl + c[5] * dh + t));
             }
         }
         L sh, sl, qh, ql, lh, ll, yh, yl, gh, gl;

@@ -109,6 +109,12 @@ for name, c in (("kLgamma1", c1), ("kLgamma2", c2)):
 # the zeros of ln|Γ| on (-n-1, -n), n = 2 .. 19, two each: beyond, a zero
 # lies within an ulp of the pole
 def lgabs(x): return mp.log(abs(mp.gamma(x)))
+def hexval(t):
+    # the value of a literal hexl wrote
+    t = t[:-1]
+    sg = -1 if t.startswith('-') else 1
+    m, e = t.lstrip('-')[2:].split('p')
+    return sg * mp.mpf(int(m, 16)) * mp.mpf(2) ** int(e)
 def bisect(f, a, b):
     fa = f(a)
     for _ in range(400):
@@ -120,8 +126,8 @@ def bisect(f, a, b):
     return (a + b) / 2
 print("// The zeros z of ln|Γ(x)| on (-n-1, -n), n = 2 .. 19, in order, and")
 print("// ln|Γ(z + d)| = Σ c[k] d^k, c[k] = ψ^(k-1)(z)/k!, k = 1 .. 6, used for |d|")
-print("// < R = 2^-14/|c[1]|: per zero Z_HI, Z_LO, R, C1_HI, C1_LO, C2 .. C6.")
-print("extern const L kLgammaZeros[360] = {")
+print("// < R = 2^-14/|c[1]|: per zero z in three parts, R, C1_HI, C1_LO, C2 .. C6.")
+print("extern const L kLgammaZeros[396] = {")
 eps = mp.mpf(10) ** -40
 for n in range(2, 20):
     lo, hi = mp.mpf(-n - 1), mp.mpf(-n)
@@ -129,10 +135,11 @@ for n in range(2, 20):
     for z in (bisect(lgabs, lo + eps, m), bisect(lgabs, m, hi - eps)):
         c = [mp.polygamma(k - 1, z) / mp.factorial(k) for k in range(1, 7)]
         zh, zl = pair(z)
+        zl2 = hexl(z - hexval(zh) - hexval(zl))
         ch, cl = pair(c[0])
-        row = [zh, zl, hexl(mp.mpf(2) ** -14 / abs(c[0])), ch, cl] + [hexl(v) for v in c[1:]]
-        print("    " + ", ".join(row[:5]) + ",")
-        print("    " + ", ".join(row[5:]) + ",")
+        row = [zh, zl, zl2, hexl(mp.mpf(2) ** -14 / abs(c[0])), ch, cl] + [hexl(v) for v in c[1:]]
+        print("    " + ", ".join(row[:6]) + ",")
+        print("    " + ", ".join(row[6:]) + ",")
 print("};")
 print("// ln Γ(1 + t) = -γt + Σ c[k] t^k for |t| < 1, c[k] = (-1)^k ζ(k)/k, k = 2 .. 71.")
 print("extern const L kEulerGamma = %s;" % hexl(mp.euler))
