@@ -22,23 +22,6 @@ const L kSqrtPiInv = 0.564189583547756286948079451560772586L;   // 1/sqrt(pi)
 const L kHalfLn2Pi = 0.918938533204672741780329736405617640L;   // ln sqrt(2 pi)
 const L kPi = 3.14159265358979323846264338327950288L;
 
-// (ah + al)·(bh + bl) = h + l, normalized.
-inline void MulPair(L ah, L al, L bh, L bl, L &h, L &l) {
-    L p, pe;
-    TwoProd(ah, bh, p, pe);
-    pe += ah * bl + al * bh;
-    h = p + pe;
-    l = pe - (h - p);
-}
-// (ah + al)/(bh + bl) = h + l, normalized.
-inline void DivPair(L ah, L al, L bh, L bl, L &h, L &l) {
-    L q = ah / bh, p, pe;
-    TwoProd(q, bh, p, pe);
-    L c = (((ah - p) - pe) + al - q * bl) / bh;
-    h = q + c;
-    l = c - (h - q);
-}
-
 // e^-a² = 2^k·(h + l), a² formed exactly.
 int ExpMinusSquare(L a, L &h, L &l) {
     L s, se;
@@ -183,14 +166,6 @@ void SeriesPair(L th, L tl, const L *hi, const L *lo, const L *tail, int n, L &h
     MulPair(h, l, th, tl, h, l);
 }
 
-inline void AddPair(L ah, L al, L bh, L bl, L &h, L &l) {
-    L s, e;
-    TwoSum(ah, bh, s, e);
-    e += al + bl;
-    h = s + e;
-    l = e - (h - s);
-}
-
 // ln Γ(xh + xl) = h + l for x > 0, to about 2^-85 of its terms.
 void LgammaPair(L xh, L xl, L &h, L &l) {
     L lh, ll;
@@ -224,24 +199,6 @@ void LgammaPair(L xh, L xl, L &h, L &l) {
         StirlingTail(xh, sth, stl);
         AddPair(sh, se, kHalfLn2PiHi, kHalfLn2PiLo, h, l);
         AddPair(h, l, sth, stl, h, l);
-    }
-}
-
-// 1 - z/a1·(1 - z/a2·(1 - ...)), a_k = (2k)(2k+1) (sin r / r) or (2k-1)(2k)
-// (cos r), z = r² = zh + zl <= (pi/4)²: the inner steps plain, the outer
-// five in pairs, to about 2^-90.
-void NestedPair(L zh, L zl, int odd, L &h, L &l) {
-    L v = 1;
-    for (int k = 11; k > 5; --k) v = 1 - zh * v / (L)((2 * k - 1 + odd) * (2 * k + odd));
-    h = v;
-    l = 0;
-    for (int k = 5; k >= 1; --k) {
-        L a = (L)((2 * k - 1 + odd) * (2 * k + odd)), ph, pl, u, ue;
-        MulPair(zh, zl, h, l, ph, pl);
-        L q = ph / a;
-        TwoProd(q, a, u, ue);
-        L ql = (((ph - u) - ue) + pl) / a;
-        AddPair(1, 0, -q, -ql, h, l);
     }
 }
 

@@ -222,36 +222,53 @@ L SinCore(L x, bool cosine) {
     Rem2Pi(x, hi, lo, q);
     if (cosine) q = (q + 1) & 3;
     L r;
-    if (q & 1) r = CosPoly(hi) - lo * hi;
-    else r = lo == 0 ? SinPoly(hi) : SinPoly(hi) + lo;
+    if (Fabs(hi) < 0x1p-32L) {
+        // the series' first terms (keeps a zero's sign)
+        if (q & 1) r = CosPoly(hi) - lo * hi;
+        else r = lo == 0 ? SinPoly(hi) : SinPoly(hi) + lo;
+    } else {
+        // z = (hi + lo)² and the series in pairs
+        L zh, zl, vh, vl;
+        TwoProd(hi, hi, zh, zl);
+        zl += 2 * hi * lo;
+        NestedPair(zh, zl, q & 1 ? 0 : 1, vh, vl);
+        if (!(q & 1)) MulPair(hi, lo, vh, vl, vh, vl);
+        r = vh + vl;
+    }
     return q & 2 ? -r : r;
 }
 
 } // namespace
 
 namespace c99 {
+// 1 - z/a1·(1 - z/a2·(1 - ...)), a_k = (2k)(2k+1) (sin r / r) or (2k-1)(2k)
+// (cos r), z = r² = zh + zl <= (pi/4)²: the inner steps plain, the outer
+// five in pairs, to about 2^-90.
+void NestedPair(L zh, L zl, int odd, L &h, L &l) {
+    L v = 1;
+    for (int k = 11; k > 5; --k) v = 1 - zh * v / (L)((2 * k - 1 + odd) * (2 * k + odd));
+    h = v;
+    l = 0;
+    for (int k = 5; k >= 1; --k) {
+        L a = (L)((2 * k - 1 + odd) * (2 * k + odd)), ph, pl, u, ue;
+        MulPair(zh, zl, h, l, ph, pl);
+        L q = ph / a;
+        TwoProd(q, a, u, ue);
+        L ql = (((ph - u) - ue) + pl) / a;
+        AddPair(1, 0, -q, -ql, h, l);
+    }
+}
+
 // sin(hi + lo) = sh + sl and cos(hi + lo) = ch + cl, normalized, for |hi|
-// <= pi/4 or a little more, |lo| within an ulp of hi: r² exact, the first
-// terms in pairs, the tails of the series plain.
+// <= pi/4 or a little more, |lo| within an ulp of hi: z = (hi + lo)² and
+// both series in pairs.
 void SinCosPair(L hi, L lo, L &sh, L &sl, L &ch, L &cl) {
-    L z, ze, w, we;
-    TwoProd(hi, hi, z, ze);
-    TwoProd(hi, z, w, we);               // hi³ = w + we + hi·ze
-    L st = (w + (we + hi * ze)) / -6 + w * z * (1.0L / 120 + z * (-1.0L / 5040 + z * (1.0L / 362880 + z * (-1.0L / 39916800 +
-           z * (1.0L / 6227020800 + z * (-1.0L / 1307674368000 + z * (1.0L / 355687428096000 +
-           z * (-1.0L / 121645100408832000.0L))))))));
-    L ct = z * z * (1.0L / 24 + z * (-1.0L / 720 + z * (1.0L / 40320 + z * (-1.0L / 3628800 + z * (1.0L / 479001600 +
-           z * (-1.0L / 87178291200 + z * (1.0L / 20922789888000 + z * (-1.0L / 6402373705728000.0L))))))));
-    TwoSum(hi, st, sh, sl);
-    sl += lo * (1 - 0.5L * z);           // sin(hi + lo) = sin hi + lo·cos hi
-    TwoSum(1, -0.5L * z, ch, cl);
-    cl += (ct - 0.5L * ze) - lo * hi;    // cos(hi + lo) = cos hi - lo·sin hi
-    L t = sh + sl;
-    sl -= t - sh;
-    sh = t;
-    t = ch + cl;
-    cl -= t - ch;
-    ch = t;
+    L zh, zl, vh, vl;
+    TwoProd(hi, hi, zh, zl);
+    zl += 2 * hi * lo;
+    NestedPair(zh, zl, 1, vh, vl);
+    MulPair(hi, lo, vh, vl, sh, sl);
+    NestedPair(zh, zl, 0, ch, cl);
 }
 } // namespace c99
 
