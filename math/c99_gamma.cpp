@@ -30,8 +30,10 @@ int ExpMinusSquare(L a, L &h, L &l) {
 }
 
 // erf a = h + l for 0 < a < 3: e^-a²·Σ 2^n a^(2n+1)/(1·3·…·(2n+1)), every
-// term positive, the terms and their sum in pairs.
-void ErfPair(L a, L &h, L &l) {
+// term positive, the terms and their sum in pairs, summed until a term falls
+// below stop of the sum (2^-76 for erf, 2^-92 for erfc = 1 - erf, which
+// needs the far digits).
+void ErfPair(L a, L &h, L &l, L stop) {
     L zh, zl;
     TwoProd(a, a, zh, zl);
     zh *= 2;
@@ -50,7 +52,7 @@ void ErfPair(L a, L &h, L &l) {
         TwoSum(sh, th, s, se);
         sl += se + tl;
         sh = s;
-        if (th < sh * 0x1p-92L) break;   // erfc = 1 - erf needs the far digits
+        if (th < sh * stop) break;
     }
     L s = sh + sl;
     sl -= s - sh;
@@ -111,7 +113,7 @@ L ErfCore(L x, bool complement) {
         if (a < 0x1p-33L) return x * 1.12837916709551257389615890312154517L;
         L r;
         if (a >= 6.5L) r = 1 - 0x1p-70L;
-        else if (a < 3) { ErfPair(a, h, l); r = h + l; }
+        else if (a < 3) { ErfPair(a, h, l, 0x1p-76L); r = h + l; }
         else r = 1 - ErfcLarge(a);
         return neg ? -r : r;
     }
@@ -121,7 +123,7 @@ L ErfCore(L x, bool complement) {
         // 1 ∓ erf a from erf a in a pair
         if (a >= 6.5L) return neg ? 2 - 0x1p-70L : ErfcLarge(a);
         L s, se;
-        if (a < 3) ErfPair(a, h, l);
+        if (a < 3) ErfPair(a, h, l, 0x1p-92L);
         else { h = 1; l = -ErfcLarge(a); }
         if (neg) TwoSum(1, h, s, se);
         else { TwoSum(1, -h, s, se); l = -l; }
