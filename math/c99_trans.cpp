@@ -522,8 +522,9 @@ L HypotCore(L x, L y) {
     TwoProd(sx, sx, h, he);
     TwoProd(sy, sy, k, ke);
     L s = h + k, se = (h - s) + k + he + ke;
-    L r = Sqrt(s);
-    r += (s - r * r + se) / (2 * r);
+    L r = Sqrt(s), p, pe;
+    TwoProd(r, r, p, pe);
+    r += (((s - p) - pe) + se) / (2 * r);   // the root's residual formed exactly
     return Scale(r, (L)e);
 }
 
@@ -652,14 +653,19 @@ L PowCore(L x, L y) {
         x = -x;
     }
     if (y == 2) { L r = x * x; return neg ? -r : r; }
+    // e^(y ln x), y ln x in a pair
     L lh, ll, th, tl;
-    LogHiLo(x, lh, ll);
+    LogPair(x, 0, lh, ll);
     TwoProd(y, lh, th, tl);
     tl += y * ll;
     L r;
     if (th > 11357.25L) r = Overflow(false);
     else if (th < -11432.0L) r = Underflow(false);
-    else r = Exp2Part(th, tl);
+    else {
+        L xh = th + tl, xl = tl - (xh - th), h, l;
+        int k = ExpPair(xh, xl, h, l);
+        r = Scale(h + l, (L)k);
+    }
     return neg ? -r : r;
 }
 
