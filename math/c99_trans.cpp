@@ -6,7 +6,7 @@
 
 namespace c99 {
 extern const u32 kTwoOverPi[540];
-extern const L kPio2_1, kPio2_2, kPio2_3, kPio2Hi, kPio2Lo, kLn2Hi, kLn2Lo;
+extern const L kPio2_1, kPio2_2, kPio2_3, kPio2Hi, kPio2Lo, kLn2Hi, kLn2Lo, kLn2FullHi, kLn2FullLo;
 extern const L kExp2Hi[32], kExp2Lo[32], kLn2_32Hi, kLn2_32Lo, kLogTabHi[193], kLogTabLo[193];
 }
 
@@ -478,8 +478,13 @@ L Exp2Core(L x) {
     if (IsNaN(x)) return x + x;
     if (x >= 16384) return IsInf(x) ? x : Overflow(false);
     if (x < -16446) return IsInf(x) ? 0.0L : Underflow(false);
-    L n = Rint(x);
-    return Scale(1 + F2xm1(x - n), n);
+    L n = Rint(x), f = x - n, p, pe, h, l;   // f exact
+    if (f == 0) return Scale(1, n);
+    // e^(f ln 2), f ln 2 in a pair, scaled once
+    TwoProd(f, kLn2FullHi, p, pe);
+    pe += f * kLn2FullLo;
+    int k = ExpPair(p, pe, h, l);
+    return Scale(h + l, n + (L)k);
 }
 
 L CbrtCore(L x, bool exact = true) {
