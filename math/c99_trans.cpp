@@ -6,7 +6,7 @@
 
 namespace c99 {
 extern const u32 kTwoOverPi[540];
-extern const L kPio2_1, kPio2_2, kPio2_3, kPio2Hi, kPio2Lo, kLn2Hi, kLn2Lo, kLn2FullHi, kLn2FullLo;
+extern const L kPio2_1, kPio2_2, kPio2_3, kPio2Hi, kPio2Lo, kLn2Hi, kLn2Lo, kLn2FullHi, kLn2FullLo, kLog2eHi, kLog2eLo;
 extern const L kExp2Hi[32], kExp2Lo[32], kLn2_32Hi, kLn2_32Lo, kLogTabHi[193], kLogTabLo[193];
 }
 
@@ -674,6 +674,18 @@ L PowCore(L x, L y) {
     return neg ? -r : r;
 }
 
+// ln x or log2 x in long double: the pair logarithm, times 1/ln 2 in a
+// pair for log2 (exact at the powers of 2).
+L LogL(L x, bool base2) {
+    if (IsNaN(x) || !(x > 0) || IsInf(x)) return LogCore(x, base2 ? 1 : Ln2());
+    L h, l;
+    LogPair(x, 0, h, l);
+    if (!base2) return h + l;
+    L p, pe;
+    TwoProd(h, kLog2eHi, p, pe);
+    return p + (pe + (l * kLog2eHi + h * kLog2eLo));
+}
+
 // log10 x = ln x / ln 10 with ln x in two parts.
 L Log10Core(L x) {
     if (IsNaN(x) || !(x > 0) || IsInf(x)) return LogCore(x, Lg2());
@@ -687,17 +699,21 @@ L Log10Core(L x) {
 
 } // namespace
 
-// The three forms of a one-argument function over its long double core.
-#define C99_F_L(name, expr) \
-    extern "C" float name##f(float x) { Guard g(false); L a = x; return g.Done<float>(expr); } \
+// The forms of a one-argument function over its long double core.
+#define C99_F(name, expr) \
+    extern "C" float name##f(float x) { Guard g(false); L a = x; return g.Done<float>(expr); }
+#define C99_L(name, expr) \
     extern "C" long double name##l(long double x) { Guard g(false); L a = x; return g.Done<L>(expr); }
+#define C99_F_L(name, expr) C99_F(name, expr) C99_L(name, expr)
 #define C99_D(name, expr) \
     extern "C" double name(double x) { Guard g(false); L a = x; return g.Done<double>(expr); }
 
 C99_F_L(exp2, Exp2Core(a))
 C99_F_L(expm1, Expm1Core(a))
-C99_F_L(log, LogCore(a, Ln2()))
-C99_F_L(log2, LogCore(a, 1))
+C99_F(log, LogCore(a, Ln2()))
+C99_L(log, LogL(a, false))
+C99_F(log2, LogCore(a, 1))
+C99_L(log2, LogL(a, true))
 C99_F_L(log10, Log10Core(a))
 C99_F_L(log1p, Log1pCore(a))
 C99_F_L(tan, TanCore(a))
