@@ -231,6 +231,45 @@ extern const L kLogTabLo[193] = {
     0xcdd147d106eaea4ap-130L, -0xfd8b6d23c9adef8ap-130L, 0x92eec47831bf7497p-130L, 0x8a4b115ef988a54fp-135L,
     -0x9728990bfadde7e6p-130L,
 };
+// atan(j/64) = ATANTABHI[j] + ATANTABLO[j], j = 0 .. 64.
+extern const L kAtanTabHi[65] = {
+    0.0L, 0xfffaaadddb94d5bcp-70L, 0xffeaaddd4bb12542p-69L, 0xbfdc0c2186d14fcfp-68L,
+    0xffaaddb967ef4e37p-68L, 0x9facf873e2aceb59p-67L, 0xbf70c13017887461p-67L, 0xdf1cf5f3783e1befp-67L,
+    0xfeadd4d5617b6e33p-67L, 0x8f0fd7d821b93726p-66L, 0x9eb77746331362c3p-66L, 0xae4c08f1f6134efbp-66L,
+    0xbdcbda5e72d81134p-66L, 0xcd35474b643130e8p-66L, 0xdc86ba9493051023p-66L, 0xebbeaef902b9b38dp-66L,
+    0xfadbafc96406eb15p-66L, 0x84ee2cbec31b12c6p-65L, 0x8c5fad185f8bc131p-65L, 0x93c1b902bf7a2df1p-65L,
+    0x9b13b9b83f5e5e6ap-65L, 0xa25521b615784d45p-65L, 0xa9856cca8e6a4edbp-65L, 0xb0a420184e7f0cb2p-65L,
+    0xb7b0ca0f26f78474p-65L, 0xbeab025b1d9fbad4p-65L, 0xc59269ca50d92b6ep-65L, 0xcc66aa2a6b58c33dp-65L,
+    0xd327761e611fe5b6p-65L, 0xd9d488ed32e3635cp-65L, 0xe06da64a764f7c68p-65L, 0xe6f29a19609a84bap-65L,
+    0xed63382b0dda7b45p-65L, 0xf3bf5bf8bad1a21dp-65L, 0xfa06e85aa0a0be5cp-65L, 0x801ce39e0d205c9ap-64L,
+    0x832bf4a6d9867e2ap-64L, 0x8630a2dada1ed066p-64L, 0x892aecdfde9547b5p-64L, 0x8c1ad445f3e09b8cp-64L,
+    0x8f005d5ef7f59f9bp-64L, 0x91db8f1664f350e2p-64L, 0x94ac72c9847186f6p-64L, 0x97731420365e538cp-64L,
+    0x9a2f80e671bdda20p-64L, 0x9ce1c8e6a0b8cdbap-64L, 0x9f89fdc4f4b7a1edp-64L, 0xa22832dbcadaae09p-64L,
+    0xa4bc7d1934f70924p-64L, 0xa746f2ddb7602294p-64L, 0xa9c7abdc4830f5c9p-64L, 0xac3ec0fb997dd6a2p-64L,
+    0xaeac4c38b4d8c080p-64L, 0xb110688aebdc6f6ap-64L, 0xb36b31c91f043691p-64L, 0xb5bcc49059ecc4b0p-64L,
+    0xb8053e2bc2319e74p-64L, 0xba44bc7dd470782fp-64L, 0xbc7b5deae98af281p-64L, 0xbea94144fd049aacp-64L,
+    0xc0ce85b8ac526641p-64L, 0xc2eb4abb661628b6p-64L, 0xc4ffaffabf8fbd55p-64L, 0xc70bd54ce602ee14p-64L,
+    0xc90fdaa22168c235p-64L,
+};
+extern const L kAtanTabLo[65] = {
+    0.0L, -0xc39d4dff5044fdbfp-137L, 0xef3aeedbb518c427p-134L, 0x8838435877d5bb1cp-134L,
+    -0xd361b48fc747cabbp-134L, -0xcc75e881ee326413p-132L, -0xd953030f660f9313p-132L, 0xe3ca681661cbb3ddp-132L,
+    -0xdda19d8305ddc422p-133L, -0x85914dacf8bea0ccp-131L, 0x8ec33a4a06c1fd0bp-131L, -0x95658021e7a42cd8p-131L,
+    0xf6169f103938e90fp-131L, -0x9fe184bcb722298bp-131L, -0x9de5a3e34aad0fd8p-134L, -0xdcbab2e9a0850e31p-131L,
+    0xdb8f3debef442fcbp-131L, -0xdc6379a3cd50b175p-131L, -0xd6e2dd3901df59ccp-131L, 0xc8b2480dfc288f49p-134L,
+    -0xe9512d9cb6143360p-131L, 0x86f0ea931171b3c7p-130L, -0xcc901108104c2e7ep-130L, -0x95c55c47bfebe07bp-130L,
+    -0xeab9bdba460376fap-130L, -0xdde8f536d97ddfb4p-130L, -0xbd1722dc15ebae44p-130L, -0x9b3b817ac49920f2p-131L,
+    0x84f92bd2003ce26dp-130L, 0xc3d8e5282018d175p-131L, -0xe73849a619cd1ff1p-131L, 0xc16ef9c394db8591p-130L,
+    0xdfc88bd978751a07p-130L, -0xb08f9032f2a4180cp-130L, 0xcda478fabb91d984p-130L, -0xb252727564d8f4d3p-129L,
+    0x96d41396c34a2b82p-129L, -0xb05ec4abfb0d720ap-130L, 0x94478fc472b4afb9p-132L, 0x873b0030c040b242p-129L,
+    0xb906bc2ccb886e8fp-129L, 0x8727ce08937010ffp-131L, 0xc6279c9fbc5197c8p-131L, -0xa85803cc1ca2929bp-129L,
+    0x844df1c4409fe77ap-129L, -0x8663b17e8b30ee3ap-132L, -0xe96db3761f1fc40cp-133L, -0xda02c7ef390a1e34p-129L,
+    0xcd43f9522bed64f7p-131L, 0xcf6facde5ae9c032p-129L, -0xdd2af694830d9814p-129L, -0xb93b18b52a0ae218p-129L,
+    0xa392f179f2903850p-131L, 0x87acaf1173ed4f6ap-129L, 0xb20282e888c5f274p-129L, -0xe186231438df0551p-133L,
+    -0xd3496ab7bd6eef0bp-130L, 0xca9859621285c70cp-129L, -0xafbb3fe45fc135c0p-130L, 0x821e2f3aa94173e8p-131L,
+    -0xec453a7722da0bb6p-129L, -0x9918037473c88c0ap-129L, -0xe69785de86c3fbbdp-129L, -0xc1558217b06a0e40p-131L,
+    -0xece675d1fc8f8cbbp-130L,
+};
 // ln Γ(2 + t) = (1 - γ)t + Σ d[k] t^k for |t| < 2, d[k] = (-1)^k (ζ(k) - 1)/k, k = 2 .. 49;
 // the first coefficients of both series in pairs (LGAMMA1: -γ, c[2] .. c[8]; LGAMMA2: 1 - γ, d[2] .. d[8]).
 extern const L kLgammaSeries2[48] = {

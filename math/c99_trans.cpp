@@ -6,7 +6,8 @@
 
 namespace c99 {
 extern const u32 kTwoOverPi[540];
-extern const L kPio2_1, kPio2_2, kPio2_3, kPio2Hi, kPio2Lo, kLn2Hi, kLn2Lo, kLn2FullHi, kLn2FullLo, kLog2eHi, kLog2eLo;
+extern const L kPio2_1, kPio2_2, kPio2_3, kPio2Hi, kPio2Lo, kLn2Hi, kLn2Lo, kLn2FullHi, kLn2FullLo, kLog2eHi, kLog2eLo,
+    kAtanTabHi[65], kAtanTabLo[65];
 extern const L kExp2Hi[32], kExp2Lo[32], kLn2_32Hi, kLn2_32Lo, kLogTabHi[193], kLogTabLo[193];
 }
 
@@ -319,23 +320,111 @@ L CoSqrt(L x) {
     TwoProd(r, r, rr, rre);
     return r + ((d - rr) - rre + de) / (2 * r);
 }
+// sqrt(dh + dl) = rh + rl, dh + dl normalized and positive.
+void SqrtPair(L dh, L dl, L &rh, L &rl) {
+    L r = Sqrt(dh), p, pe;
+    if (r == 0) { rh = rl = 0; return; }
+    TwoProd(r, r, p, pe);
+    L c = ((dh - p) - pe + dl) / (2 * r);
+    rh = r + c;
+    rl = c - (rh - r);
+}
+
+// atan((ah + al)/(bh + bl)) = h + l in [0, pi/2], both parts positive and
+// finite, not both zero: t = the smaller over the larger in a pair,
+// atan t = atan c + atan((t - c)/(1 + tc)) with c = j/64 the nearest and
+// atan c from a table in pairs, the series of the rest (below 2^-7) with
+// u and u³/3 in pairs.
+void AtanPair(L ah, L al, L bh, L bl, L &h, L &l) {
+    bool swap = ah > bh;
+    L th, tl;
+    if (swap) DivPair(bh, bl, ah, al, th, tl);
+    else DivPair(ah, al, bh, bl, th, tl);
+    int j = (int)(th * 64 + 0.5L);
+    L c = (L)j * (1.0L / 64), uh = th, ul = tl;
+    if (j) {
+        L nh, p, pe, dh, dl;
+        nh = th - c;                      // exact
+        TwoProd(th, c, p, pe);
+        TwoSum(1, p, dh, dl);
+        dl += pe + tl * c;
+        DivPair(nh, tl, dh, dl, uh, ul);
+    }
+    L z, ze, w, we, q3, t3, t3e;
+    TwoProd(uh, uh, z, ze);
+    TwoProd(uh, z, w, we);
+    we += uh * ze + 3 * z * ul;           // u³ = w + we
+    q3 = w / 3;
+    TwoProd(q3, 3, t3, t3e);
+    L q3l = (((w - t3) - t3e) + we) / 3;
+    L tail = w * z * (1.0L / 5 + z * (-1.0L / 7 + z * (1.0L / 9 + z * (-1.0L / 11 + z * (1.0L / 13 + z * (-1.0L / 15))))));
+    L s, se;
+    TwoSum(uh, -q3, s, se);
+    se += ul - q3l + tail;
+    AddPair(kAtanTabHi[j], kAtanTabLo[j], s, se, h, l);
+    if (swap) AddPair(kPio2Hi, kPio2Lo, -h, -l, h, l);
+}
+
+// atan2 of finite nonzero parts: the pair arctangent, placed by the signs.
+L Atan2Finite(L y, L x) {
+    L h, l;
+    AtanPair(Fabs(y), 0, Fabs(x), 0, h, l);
+    if (LSign(x)) AddPair(kPio2Hi * 2, kPio2Lo * 2, -h, -l, h, l);
+    L r = h + l;
+    return LSign(y) ? -r : r;
+}
+
+// sqrt(1 - x²) = h + l for |x| <= 1, from 1 - x² formed exactly.
+void CoSqrtPair(L x, L &h, L &l) {
+    L a = Fabs(x), d, de;
+    if (a >= 0.5L) {
+        L u = 1 - a, s, se, p, pe, q, qe;   // 1 - a exact
+        TwoSum(1, a, s, se);
+        TwoProd(u, s, p, pe);
+        TwoProd(u, se, q, qe);
+        TwoSum(p, q, d, de);
+        de += pe + qe;
+    } else {
+        L p, pe;
+        TwoProd(a, a, p, pe);
+        TwoSum(1, -p, d, de);
+        de -= pe;
+    }
+    L dh = d + de;
+    SqrtPair(dh, de - (dh - d), h, l);
+}
+
 L AsinCore(L x) {
     if (IsNaN(x)) return x + x;
     if (Fabs(x) > 1) return Invalid();
-    return Atan2(x, CoSqrt(x));
+    if (Fabs(x) < 0x1p-32L) return Atan2(x, CoSqrt(x));
+    L ch, cl, h, l;
+    CoSqrtPair(x, ch, cl);
+    AtanPair(Fabs(x), 0, ch, cl, h, l);
+    L r = h + l;
+    return LSign(x) ? -r : r;
 }
 L AcosCore(L x) {
     if (IsNaN(x)) return x + x;
     if (Fabs(x) > 1) return Invalid();
-    return Atan2(CoSqrt(x), x);
+    L ch, cl, h, l;
+    CoSqrtPair(x, ch, cl);
+    if (ch == 0) return LSign(x) ? Pi() : 0.0L;
+    AtanPair(ch, cl, Fabs(x), 0, h, l);
+    if (LSign(x)) AddPair(kPio2Hi * 2, kPio2Lo * 2, -h, -l, h, l);
+    return h + l;
 }
 L AtanCore(L x) {
     if (IsNaN(x)) return x + x;
-    return Atan2(x, 1);
+    if (!IsFinite(x) || Fabs(x) < 0x1p-32L) return Atan2(x, 1);
+    return Atan2Finite(x, 1);
 }
 L Atan2Core(L y, L x) {
     if (IsNaN(x) || IsNaN(y)) return x + y;
-    return Atan2(y, x);
+    if (!IsFinite(x) || !IsFinite(y) || x == 0 || y == 0) return Atan2(y, x);
+    // a quotient below 2^-32: the unit's atan is y/x less a term below its last place
+    if (LExp(y) - LExp(x) < -40 && !LSign(x)) return Atan2(y, x);
+    return Atan2Finite(y, x);
 }
 
 // (E + sign/E)/2 with E = e^a, a <= 48, E and its inverse in pairs.
@@ -402,16 +491,6 @@ L TanhCore(L x) {
     }
     return LSign(x) ? -r : r;
 }
-// sqrt(dh + dl) = rh + rl, dh + dl normalized and positive.
-void SqrtPair(L dh, L dl, L &rh, L &rl) {
-    L r = Sqrt(dh), p, pe;
-    if (r == 0) { rh = rl = 0; return; }
-    TwoProd(r, r, p, pe);
-    L c = ((dh - p) - pe + dl) / (2 * r);
-    rh = r + c;
-    rl = c - (rh - r);
-}
-
 // ln(x + sqrt(x² + sign)) for x >= 1 (sign -1) or x > 0 (sign 1), x below
 // 2^33: x² ± 1, its root and the sum in pairs, then the logarithm of the pair.
 L LogXPlusRoot(L x, int sign) {

@@ -95,6 +95,20 @@ print("};")
 print("extern const L kLogTabLo[193] = {")
 for i in range(0, 193, 4): print("    " + ", ".join(tl[i:i+4]) + ",")
 print("};")
+print("// atan(j/64) = ATANTABHI[j] + ATANTABLO[j], j = 0 .. 64.")
+ah = []; al = []
+for j in range(65):
+    v = mp.atan(mp.mpf(j) / 64)
+    if v == 0:
+        ah.append("0.0L"); al.append("0.0L")
+    else:
+        a, b = pair(v); ah.append(a); al.append(b)
+print("extern const L kAtanTabHi[65] = {")
+for i in range(0, 65, 4): print("    " + ", ".join(ah[i:i+4]) + ",")
+print("};")
+print("extern const L kAtanTabLo[65] = {")
+for i in range(0, 65, 4): print("    " + ", ".join(al[i:i+4]) + ",")
+print("};")
 print("// ln Γ(2 + t) = (1 - γ)t + Σ d[k] t^k for |t| < 2, d[k] = (-1)^k (ζ(k) - 1)/k, k = 2 .. 49;")
 print("// the first coefficients of both series in pairs (LGAMMA1: -γ, c[2] .. c[8]; LGAMMA2: 1 - γ, d[2] .. d[8]).")
 print("extern const L kLgammaSeries2[48] = {")
