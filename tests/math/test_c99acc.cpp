@@ -60,6 +60,21 @@ const Case kCases[] = {
     { "lgammal", lgammal, -0xc00b592c4bf984fdp-61L, -0xeec838f73a6a231ap-95L, -0x86b9a07329653e79p-161L },   // was 2.05e+10 places off
     { "lgammal", lgammal, -0xaffffff9466e9f1bp-60L, -0x828300f9cbbc503bp-100L, 0xcb8c6b05f6fa89e6p-165L },   // was 1.07e+12 places off
     { "lgammal", lgammal, -0xf0000000000d6c79p-60L, 0x8ef1fcb5276582c1p-72L, 0xb997f97cc2c2d183p-137L },   // was 7.49e+03 places off
+    { "sinl", sinl, -0xfd7ecd00573d6340p-62L, 0xbb0bcbc1c5ae1d8dp-64L, -0x92f669fdd17d2a72p-136L },   // was 1.00 places off
+    { "sinl", sinl, 0x94e6b5b88a2665afp-62L, 0xba4cbaeacdc2561ap-64L, 0xacc5da5a5d149289p-132L },   // was 0.96 places off
+    { "cosl", cosl, -0xfe50551de17edc5dp-61L, -0xbed9f68207e17122p-67L, -0xc39a6df2a4292631p-136L },   // was 0.98 places off
+    { "cosl", cosl, -0x909f28cee355a0ddp-61L, -0xc45e141fe5845f59p-66L, 0xebb58e6582237effp-134L },   // was 0.94 places off
+    { "exp2l", exp2l, 0x9c5d5addacc3090ap-59L, 0xbad4849ce831094fp-44L, 0xf934a439bbdaafabp-110L },   // was 0.76 places off
+    { "exp2l", exp2l, 0xe64f49b565e0e82dp-58L, 0xbf0006d08188a34dp-6L, -0xffb09e308ea46e37p-72L },   // was 0.75 places off
+    { "logl", logl, 0xe37ee2bee658f6cdp-156L, -0xff8ce397eeb31abfp-58L, -0x93a84ebbc82c5ca6p-124L },   // was 0.86 places off
+    { "logl", logl, 0x85901c7ad52272e2p-144L, -0xe068d61144c3c077p-58L, -0xb3bcc35c3e235a95p-124L },   // was 0.82 places off
+    { "log2l", log2l, 0x808856089d8e9842p-78L, -0xefe776ef0a171e1dp-60L, -0xe18db78486f5dbc5p-125L },   // was 0.56 places off
+    { "log2l", log2l, 0xad41b599889ad0eap-41L, 0xb37e7fc5beb41f39p-59L, 0xe3babb96984756c2p-124L },   // was 0.56 places off
+    { "asinl", asinl, -0xf1332e8244f2ae6dp-65L, -0xfb26c54cfae9caf1p-65L, 0x903b4dd896342936p-132L },   // was 0.93 places off
+    { "asinl", asinl, 0xf548f482206b0105p-65L, 0xffcb3ca4156d6abdp-65L, -0xbf36a0f607200d06p-132L },   // was 0.91 places off
+    { "acosl", acosl, 0xf5f6b6fd497b1e43p-64L, 0x8fd717f8b26d1719p-65L, -0xa33ada41b05aca1dp-132L },   // was 0.92 places off
+    { "acosl", acosl, 0xe81f995f16f27b30p-64L, 0xdee3307cbd0e4f81p-65L, -0xf13aaf88326efad1p-132L },   // was 0.88 places off
+    { "atanl", atanl, -0xbb62c5249a605257p-63L, -0xf8b530fcf1aa9e91p-64L, 0xe4136d9af3534c85p-129L },   // was 0.55 places off
 };
 
 TEST(the_long_double_functions_round_these_arguments_correctly) {
