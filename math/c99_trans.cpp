@@ -758,6 +758,11 @@ L PowCore(L x, L y) {
 L LogL(L x, bool base2) {
     if (IsNaN(x) || !(x > 0) || IsInf(x)) return LogCore(x, base2 ? 1 : Ln2());
     L h, l;
+    if (base2) {
+        LBits b;
+        b.v = x;
+        if (b.b.m == 0x8000000000000000ull) return (L)((int)b.b.se - 16383);   // a power of 2: exact
+    }
     LogPair(x, 0, h, l);
     if (!base2) return h + l;
     L p, pe;
