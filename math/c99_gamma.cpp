@@ -30,16 +30,18 @@ int ExpMinusSquare(L a, L &h, L &l) {
 }
 
 // erf a = h + l for 0 < a < 3: e^-a²·Σ 2^n a^(2n+1)/(1·3·…·(2n+1)), every
-// term positive, the terms and their sum in pairs, summed until a term falls
-// below stop of the sum (2^-76 for erf, 2^-92 for erfc = 1 - erf, which
-// needs the far digits).
+// term positive, the terms and their sum in pairs while they matter (above
+// 2^62·stop of the sum), then plain until a term falls below stop of the
+// sum (2^-76 for erf, 2^-92 for erfc = 1 - erf, which needs the far digits).
 void ErfPair(L a, L &h, L &l, L stop) {
     L zh, zl;
     TwoProd(a, a, zh, zl);
     zh *= 2;
     zl *= 2;
-    L th = a, tl = 0, sh = a, sl = 0;
-    for (int n = 1; n < 200; ++n) {
+    L th = a, tl = 0, sh = a, sl = 0, plain = stop * 0x1p62L;
+    int n = 1;
+    for (; n < 200; ++n) {
+        if (th < sh * plain) break;   // the rest, far below the sum, plain
         L p, pe, d = (L)(2 * n + 1);
         TwoProd(th, zh, p, pe);
         pe += th * zl + tl * zh;
@@ -52,8 +54,13 @@ void ErfPair(L a, L &h, L &l, L stop) {
         TwoSum(sh, th, s, se);
         sl += se + tl;
         sh = s;
-        if (th < sh * stop) break;
     }
+    L rest = 0;
+    for (; n < 200 && th >= sh * stop; ++n) {
+        th *= zh / (L)(2 * n + 1);
+        rest += th;
+    }
+    sl += rest;
     L s = sh + sl;
     sl -= s - sh;
     sh = s;
@@ -70,7 +77,7 @@ void ErfPair(L a, L &h, L &l, L stop) {
 // step and the rest in pairs; the scale by 2^k last (a subnormal result is
 // rounded once).
 L ErfcLarge(L a) {
-    int n = a < 3 ? 400 : a < 4 ? 250 : a < 6 ? 120 : a < 20 ? 40 : 12;
+    int n = a < 3 ? 400 : a < 6 ? 90 : a < 20 ? 40 : 12;
     L g = a;
     for (int k = n; k >= 2; --k) g = a + (k * 0.5L) / g;
     L q = 0.5L / g, u, ue;
