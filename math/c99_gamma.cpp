@@ -222,8 +222,8 @@ void SinPiPair(L x, L &h, L &l) {
     ul -= v - u;
     TwoProd(v, v, zh, zl);
     zl += 2 * v * ul;
-    if (cosine) NestedPair(zh, zl, 0, h, l);
-    else { NestedPair(zh, zl, 1, h, l); MulPair(v, ul, h, l, h, l); }
+    if (cosine) NestedPair(zh, zl, 0, 5, h, l);
+    else { NestedPair(zh, zl, 1, 5, h, l); MulPair(v, ul, h, l, h, l); }
 }
 
 // ln|Γ(x)| with the sign of Γ(x) in *sign.

@@ -232,7 +232,7 @@ L SinCore(L x, bool cosine) {
         L zh, zl, vh, vl;
         TwoProd(hi, hi, zh, zl);
         zl += 2 * hi * lo;
-        NestedPair(zh, zl, q & 1 ? 0 : 1, vh, vl);
+        NestedPair(zh, zl, q & 1 ? 0 : 1, 3, vh, vl);
         if (!(q & 1)) MulPair(hi, lo, vh, vl, vh, vl);
         r = vh + vl;
     }
@@ -242,20 +242,31 @@ L SinCore(L x, bool cosine) {
 } // namespace
 
 namespace c99 {
+// 1/((2k-1+odd)(2k+odd)), k = 1 .. 11: the denominators of the nested series.
+struct NestTable {
+    L v[2][12];
+    constexpr NestTable() : v() {
+        for (int o = 0; o < 2; ++o)
+            for (int k = 1; k < 12; ++k) v[o][k] = 1.0L / ((2 * k - 1 + o) * (2 * k + o));
+    }
+};
+constexpr NestTable kNest;
+
 // 1 - z/a1·(1 - z/a2·(1 - ...)), a_k = (2k)(2k+1) (sin r / r) or (2k-1)(2k)
 // (cos r), z = r² = zh + zl <= (pi/4)²: the inner steps plain, the outer
-// five in pairs, to about 2^-90.
-void NestedPair(L zh, L zl, int odd, L &h, L &l) {
+// `pairs` in pairs (3: about 2^-78, 5: about 2^-90); the quotients by a_k
+// through its inverse, their remainders formed exactly.
+void NestedPair(L zh, L zl, int odd, int pairs, L &h, L &l) {
     L v = 1;
-    for (int k = 11; k > 5; --k) v = 1 - zh * v / (L)((2 * k - 1 + odd) * (2 * k + odd));
+    for (int k = 11; k > pairs; --k) v = 1 - zh * v * kNest.v[odd][k];
     h = v;
     l = 0;
-    for (int k = 5; k >= 1; --k) {
-        L a = (L)((2 * k - 1 + odd) * (2 * k + odd)), ph, pl, u, ue;
+    for (int k = pairs; k >= 1; --k) {
+        L a = (L)((2 * k - 1 + odd) * (2 * k + odd)), inv = kNest.v[odd][k], ph, pl, u, ue;
         MulPair(zh, zl, h, l, ph, pl);
-        L q = ph / a;
+        L q = ph * inv;
         TwoProd(q, a, u, ue);
-        L ql = (((ph - u) - ue) + pl) / a;
+        L ql = (((ph - u) - ue) + pl) * inv;
         AddPair(1, 0, -q, -ql, h, l);
     }
 }
@@ -267,9 +278,9 @@ void SinCosPair(L hi, L lo, L &sh, L &sl, L &ch, L &cl) {
     L zh, zl, vh, vl;
     TwoProd(hi, hi, zh, zl);
     zl += 2 * hi * lo;
-    NestedPair(zh, zl, 1, vh, vl);
+    NestedPair(zh, zl, 1, 3, vh, vl);
     MulPair(hi, lo, vh, vl, sh, sl);
-    NestedPair(zh, zl, 0, ch, cl);
+    NestedPair(zh, zl, 0, 3, ch, cl);
 }
 } // namespace c99
 

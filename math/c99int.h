@@ -224,7 +224,7 @@ L TgammaCore(L x);
 void LogHiLo(L x, L &hi, L &lo);   // ln x = hi + lo, x finite and positive
 void LogPair(L xh, L xl, L &h, L &l);   // ln(xh + xl) = h + l to about 2^-100
 void SinCosPair(L hi, L lo, L &sh, L &sl, L &ch, L &cl);   // |hi| <= pi/4 or so
-void NestedPair(L zh, L zl, int odd, L &h, L &l);          // sin r/r (odd) or cos r, z = r² = zh + zl
+void NestedPair(L zh, L zl, int odd, int pairs, L &h, L &l);   // sin r/r (odd) or cos r, z = r² = zh + zl
 L Exp2Part(L x, L xl);             // e^(x + xl)
 
 } // namespace c99
