@@ -540,11 +540,52 @@ float sqrtf(float x) {
 }
 long double sqrtl(long double x) { Guard g(true); return g.Done<L>(Sqrt(x)); }
 
-// exp, sin and cos in place under a plain word where the result cannot
-// overflow or underflow.
+// The float forms in place under a plain word: a short evaluation in
+// extended precision with double constants (an extended constant costs a
+// slow load), good to about 2^-50, rounded once.  Where the value lies too
+// near a midpoint of floats for that error, the exact path decides.
+static inline bool FloatOf(L v, float &out, u32 W) {
+    double d;
+    __asm__("fstl %0" : "=m"(d) : "t"(v));
+    // bits 0-28 of the double are those below the float's last bit: a
+    // midpoint of floats is 0x10000000; W units of 2^-53 cover the error
+    if (((u32)DBits(d) & 0x1FFFFFFF) - (0x10000000u - W) < 2 * W) return false;
+    out = Round<float>(v);
+    return true;
+}
+
+// 2^(j/32) rounded to double.
+static const double kExp2D[32] = {
+    0x1.0000000000000p+0, 0x1.059b0d3158574p+0, 0x1.0b5586cf9890fp+0, 0x1.11301d0125b51p+0,
+    0x1.172b83c7d517bp+0, 0x1.1d4873168b9aap+0, 0x1.2387a6e756238p+0, 0x1.29e9df51fdee1p+0,
+    0x1.306fe0a31b715p+0, 0x1.371a7373aa9cbp+0, 0x1.3dea64c123422p+0, 0x1.44e086061892dp+0,
+    0x1.4bfdad5362a27p+0, 0x1.5342b569d4f82p+0, 0x1.5ab07dd485429p+0, 0x1.6247eb03a5585p+0,
+    0x1.6a09e667f3bcdp+0, 0x1.71f75e8ec5f74p+0, 0x1.7a11473eb0187p+0, 0x1.82589994cce13p+0,
+    0x1.8ace5422aa0dbp+0, 0x1.93737b0cdc5e5p+0, 0x1.9c49182a3f090p+0, 0x1.a5503b23e255dp+0,
+    0x1.ae89f995ad3adp+0, 0x1.b7f76f2fb5e47p+0, 0x1.c199bdd85529cp+0, 0x1.cb720dcef9069p+0,
+    0x1.d5818dcfba487p+0, 0x1.dfc97337b9b5fp+0, 0x1.ea4afa2a490dap+0, 0x1.f50765b6e4540p+0,
+};
+
+// e^x for |x| < 87: x = (32k + j)·ln2/32 + r, |r| <= ln2/64, ln2/32 in a
+// part of 40 bits (n times it is exact) and a double; e^r - 1 to r^6.
+static inline L ExpFloat(L x) {
+    const L shifter = 0x1.8p63L;
+    L fn = (x * 0x1.71547652b82fep+5L + shifter) - shifter;
+    int n;
+    __asm__("fistl %0" : "=m"(n) : "t"(fn));
+    L r = (x - fn * 0x1.62e42fef8p-6L) - fn * 0x1.1cf79abc9e3b4p-41L;
+    L r2 = r * r;
+    L p = r + r2 * ((0.5L + r * (L)(1.0 / 6)) + r2 * (((L)(1.0 / 24) + r * (L)(1.0 / 120)) + r2 * (L)(1.0 / 720)));
+    L t = kExp2D[n & 31];
+    return (t + t * p) * kPow2.v[(n >> 5) + 128];
+}
+
 float expf(float x) {
     u32 u = FBits(x);
-    if ((u & 0x7FFFFFFF) < 0x42AE0000u && PlainCW(GetCW())) return Round<float>(ExpKernel(x, 0));   // |x| < 87
+    if ((u & 0x7FFFFFFF) < 0x42AE0000u && PlainCW(GetCW())) {   // |x| < 87
+        float r;
+        if (FloatOf(ExpFloat(x), r, 64)) return r;
+    }
     Guard g;
     L a = x;
     return g.Done<float>(ExpCore(a));
@@ -567,45 +608,54 @@ long double expl(long double x) {
     Guard g;
     return g.Done<L>(ExpCore(x));
 }
-// sin and cos of a float below 2^28 under a plain word: the three-part
-// reduction in plain extended arithmetic (its error stays near 2^-64 of r
-// for float arguments) and the series in pairs.
-inline L SinEstrin(L r) {
-    L z = r * r, z2 = z * z, z4 = z2 * z2;
-    L s = (-1.0L / 6 + z * (1.0L / 120)) + z2 * (-1.0L / 5040 + z * (1.0L / 362880)) +
-          z4 * ((-1.0L / 39916800 + z * (1.0L / 6227020800)) + z2 * (-1.0L / 1307674368000 + z * (1.0L / 355687428096000)));
-    return r + r * z * s;
-}
-inline L CosEstrin(L r) {
-    L z = r * r, z2 = z * z, z4 = z2 * z2;
-    L c = (1.0L / 24 + z * (-1.0L / 720)) + z2 * (1.0L / 40320 + z * (-1.0L / 3628800)) +
-          z4 * ((1.0L / 479001600 + z * (-1.0L / 87178291200)) + z2 * (1.0L / 20922789888000));
-    L h = 0.5L * z;
-    return (1 - h) + ((1 - (1 - h)) - h + z2 * c);
-}
-inline L SinCosFloat(L x, bool cosine) {
-    L r = x;
-    int q = 0;
-    if (Fabs(x) > kPio4) {
-        const L shifter = 0x1.8p63L;
-        L n = (x * kTwoPi + shifter) - shifter;
-        __asm__("fistl %0" : "=m"(q) : "t"(n));
-        r = ((x - n * kPio2_1) - n * kPio2_2) - n * kPio2_3;
-    }
-    if (cosine) ++q;
-    L v = (q & 1) ? CosEstrin(r) : SinEstrin(r);
-    return (q & 2) ? -v : v;
+// sin(j·pi/16) rounded to double, j = 0 .. 39 (the cosine is j + 8).
+static const double kSin16[40] = {
+    0.0, 0x1.8f8b83c69a60bp-3, 0x1.87de2a6aea963p-2, 0x1.1c73b39ae68c8p-1,
+    0x1.6a09e667f3bcdp-1, 0x1.a9b66290ea1a3p-1, 0x1.d906bcf328d46p-1, 0x1.f6297cff75cb0p-1,
+    0x1.0000000000000p+0, 0x1.f6297cff75cb0p-1, 0x1.d906bcf328d46p-1, 0x1.a9b66290ea1a3p-1,
+    0x1.6a09e667f3bcdp-1, 0x1.1c73b39ae68c8p-1, 0x1.87de2a6aea963p-2, 0x1.8f8b83c69a60bp-3,
+    0.0, -0x1.8f8b83c69a60bp-3, -0x1.87de2a6aea963p-2, -0x1.1c73b39ae68c8p-1,
+    -0x1.6a09e667f3bcdp-1, -0x1.a9b66290ea1a3p-1, -0x1.d906bcf328d46p-1, -0x1.f6297cff75cb0p-1,
+    -0x1.0000000000000p+0, -0x1.f6297cff75cb0p-1, -0x1.d906bcf328d46p-1, -0x1.a9b66290ea1a3p-1,
+    -0x1.6a09e667f3bcdp-1, -0x1.1c73b39ae68c8p-1, -0x1.87de2a6aea963p-2, -0x1.8f8b83c69a60bp-3,
+    0.0, 0x1.8f8b83c69a60bp-3, 0x1.87de2a6aea963p-2, 0x1.1c73b39ae68c8p-1,
+    0x1.6a09e667f3bcdp-1, 0x1.a9b66290ea1a3p-1, 0x1.d906bcf328d46p-1, 0x1.f6297cff75cb0p-1,
+};
+
+// sin and cos of a float below 2^28 without a branch: x = n·pi/16 + r with
+// pi/16 in two parts of 32 bits (n times each is exact) and a double, then
+// sin x = sin a·cos r + cos a·sin r from the table, the series of sin r to
+// r^7 and of cos r - 1 to r^8 (|r| <= pi/32): good to 2^-41.
+static inline L SinCosFloat(L x, bool cosine) {
+    const L shifter = 0x1.8p63L;
+    L n = (x * 0x1.45f306dc9c883p+2L + shifter) - shifter;
+    int q;
+    __asm__("fistl %0" : "=m"(q) : "t"(n));
+    L r = (x - n * 0x1.921fb544p-3L) - (n * 0x1.0b4611a6p-37L + n * 0x1.3198a2e037073p-72L);
+    L z = r * r, z2 = z * z;
+    L sp = r + (r * z) * (((L)(-1.0 / 6) + z * (L)(1.0 / 120)) + z2 * (L)(-1.0 / 5040));
+    L cm = z * ((-0.5L + z * (L)(1.0 / 24)) + z2 * ((L)(-1.0 / 720) + z * (L)(1.0 / 40320)));
+    int j = (q + (cosine ? 8 : 0)) & 31;
+    L sa = kSin16[j];
+    return sa + (sa * cm + kSin16[j + 8] * sp);
 }
 
 float sinf(float x) {
     u32 u = FBits(x) & 0x7FFFFFFF;
-    if (u - 0x0D000000u < 0x4D800000u - 0x0D000000u && PlainCW(GetCW())) return Round<float>(SinCosFloat(x, false));   // 2^-101 <= |x| < 2^28
+    if (u - 0x0D000000u < 0x4D800000u - 0x0D000000u && PlainCW(GetCW())) {   // 2^-101 <= |x| < 2^28
+        float r;
+        if (FloatOf(SinCosFloat(x, false), r, 16384)) return r;
+    }
     Guard g;
     L a = x;
     return g.Done<float>(SinCore(a, false));
 }
 float cosf(float x) {
-    if ((FBits(x) & 0x7FFFFFFF) < 0x4D800000u && PlainCW(GetCW())) return Round<float>(SinCosFloat(x, true));
+    u32 u = FBits(x) & 0x7FFFFFFF;
+    if (u < 0x4D800000u && PlainCW(GetCW())) {
+        float r;
+        if (FloatOf(SinCosFloat(x, true), r, 16384)) return r;
+    }
     Guard g;
     L a = x;
     return g.Done<float>(SinCore(a, true));
