@@ -35,6 +35,17 @@ struct Pow2Table {
     }
 };
 constexpr Pow2Table kPow2;
+// 2^(32k), k = -11 .. 10.
+struct Pow2_32Table {
+    double v[22];
+    constexpr Pow2_32Table() : v() {
+        double p = 1;
+        for (int i = 0; i < 352; ++i) p *= 0.5;
+        for (int i = 0; i < 22; ++i) { v[i] = p; for (int j = 0; j < 32; ++j) p *= 2; }
+    }
+    double operator[](int i) const { return v[i]; }
+};
+constexpr Pow2_32Table kPow2_32;
 
 inline L Overflow(bool neg) { volatile L big = 0x1p16383L; L r = big * big; return neg ? -r : r; }
 inline L Underflow(bool neg) { volatile L tiny = 0x1p-16382L; L r = tiny * tiny; return neg ? -r : r; }
@@ -328,7 +339,7 @@ L Exp2Core(L x) {
     return Scale(1 + F2xm1(x - n), n);
 }
 
-L CbrtCore(L x, bool exact = true) {
+L CbrtCore(L x) {
     if (!IsFinite(x) || x == 0) return x + x;
     LBits b;
     b.v = Fabs(x);
@@ -344,7 +355,6 @@ L CbrtCore(L x, bool exact = true) {
     y = y * (y3 + 2 * m) / (2 * y3 + m);
     y3 = y * y * y;
     y = y * (y3 + 2 * m) / (2 * y3 + m);
-    if (!exact) return Scale(LSign(x) ? -y : y, (L)q);
     // a last correction with the residual formed exactly
     L y2, y2e, y3e, t;
     TwoProd(y, y, y2, y2e);
@@ -519,10 +529,32 @@ double log2(double x) {
     return g.Done<double>(LogCore(a, 1));
 }
 
+// cbrt of a normal double: |x| = 2^(3q + i)·m, m in [1, 2), i in 0..2;
+// 2^i·m and 2^q built from the bits, a guess good to about 7 bits, then
+// two Halley steps (cubic) to about 2^-63.
+static inline L CbrtNormal(u64 u, unsigned e) {
+    unsigned q = e / 3, i = e - 3 * q;
+    // m from two integer loads (a double built by two stores waits on them):
+    // the high bits with the low word's top bit, then the low word signed
+    u32 lo = (u32)u;
+    int h = (int)(((u32)(u >> 32) & 0xFFFFF) | 0x100000) + (int)(lo >> 31), l = (int)lo;
+    static const float kScale[3] = { 0x1p-20f, 0x1p-19f, 0x1p-18f };
+    L m = ((L)h + (L)l * 0x1p-32L) * kScale[i];   // [1, 8)
+    int k = (int)q - 341;   // -341 .. 341
+    static const float kSign[2] = { 1, -1 };
+    L sc = kPow2_32[(k >> 5) + 11] * (kPow2.v[(k & 31) + 128] * kSign[u >> 63]);
+    L y = 0.70416199 + m * (0.34060036 + m * (-0.03689713 + m * 0.00183022));
+    L y3 = y * y * y;
+    y = y * (y3 + 2 * m) / (2 * y3 + m);
+    y3 = y * y * y;
+    y = y * (y3 + 2 * m) / (2 * y3 + m);
+    return y * sc;
+}
+
 double cbrt(double x) {
     u64 u = DBits(x);
     unsigned e = (unsigned)(u >> 52) & 0x7FF;
-    if (PlainCW(GetCW()) && e - 1 < 0x7FE) return Round<double>(CbrtCore(x, false));
+    if (e - 1 < 0x7FE && PlainCW(GetCW())) return Round<double>(CbrtNormal(u, e));
     Guard g;
     L a = x;
     return g.Done<double>(CbrtCore(a));
