@@ -250,8 +250,9 @@ __attribute__((noinline)) double SlowFmaV(double x, double y, double z) { return
 // goes on to the unit only for normal arguments: loading a signalling NaN,
 // or copying a subnormal, would trap under unmasked exceptions.  Under a
 // plain word it then computes FastFma's sum on the register stack (the
-// compiler would spill its eight live values as extended, slowly); a sum
-// out of the normal range or on a midpoint goes on to VxFmaNormal.
+// compiler would spill its eight live values as extended, slowly); where
+// the exponents allow a result out of the normal range, or the sum falls
+// on a midpoint, it goes on to VxFmaNormal.
 extern "C" double VxFmaNormal(double x, double y, double z) {
     if (PlainCW(GetCW())) {
         double r;
@@ -286,6 +287,16 @@ __asm__(".section .rodata\n"
         "\tja 1f\n"
         "\tcmpl $0x7FD, %edx\n"
         "\tja 1f\n"
+        // the result zero or normal: the exact sum a multiple of 2^-1022
+        // or more, below 2^1023 (exponents of x·y and z from -918 and
+        // -970 to 1020)
+        "\taddl %ecx, %eax\n"
+        "\tsubl $(2 * 1022 - 918), %eax\n"
+        "\tcmpl $(1020 + 918), %eax\n"
+        "\tja 4f\n"
+        "\tsubl $(1022 - 970), %edx\n"
+        "\tcmpl $(1020 + 970), %edx\n"
+        "\tja 4f\n"
         "\tsubl $12, %esp\n"
         "\tfnstcw (%esp)\n"
         "\tmovzwl (%esp), %eax\n"
@@ -351,11 +362,6 @@ __asm__(".section .rodata\n"
         "\tfstp %st(1)\n"                // u
         "\tfld %st(0)\n"
         "\tfstpt (%esp)\n"
-        "\tmovzwl 8(%esp), %eax\n"
-        "\tandl $0x7FFF, %eax\n"
-        "\tsubl $(16383 - 1022), %eax\n"
-        "\tcmpl $2045, %eax\n"
-        "\tja 3f\n"                      // zero, subnormal or overflowing
         "\tmovl (%esp), %eax\n"
         "\tandl $0x7FF, %eax\n"
         "\tcmpl $0x400, %eax\n"
@@ -366,7 +372,7 @@ __asm__(".section .rodata\n"
         "\tret\n"
         "3:\tfstp %st(0)\n"
         "2:\taddl $12, %esp\n"
-        "\tjmp VxFmaNormal\n"
+        "4:\tjmp VxFmaNormal\n"
         "1:\tjmp VxFmaOther\n"
         "\t.size fma, .-fma\n");
 
