@@ -690,12 +690,34 @@ static inline L Log2Normal(u64 u) {
     return ((L)k + kLog2Tab[j][0]) + (kLog2Tab[j][1] + p);
 }
 
+// The guarded paths of the functions below, apart so that the fast paths
+// save no registers.  The argument comes as its bits: a signalling NaN or
+// a subnormal reaches the unit only once the guard has masked exceptions.
+static __attribute__((noinline)) double Log2Guarded(u64 u) {
+    Guard g;
+    L a = DFrom(u);
+    return g.Done<double>(LogCore(a, 1));
+}
+static __attribute__((noinline)) double CbrtGuarded(u64 u) {
+    Guard g;
+    L a = DFrom(u);
+    return g.Done<double>(CbrtCore(a));
+}
+static __attribute__((noinline)) float ExpfGuarded(u32 u) {
+    Guard g;
+    L a = FFrom(u);
+    return g.Done<float>(ExpCore(a));
+}
+static __attribute__((noinline)) float SinfGuarded(u32 u, bool cosine) {
+    Guard g;
+    L a = FFrom(u);
+    return g.Done<float>(SinCore(a, cosine));
+}
+
 double log2(double x) {
     u64 u = DBits(x);
     if ((u >> 52) - 1 < 0x7FE && PlainCW(GetCW())) return Round<double>(Log2Normal(u));   // positive, normal
-    Guard g;
-    L a = x;
-    return g.Done<double>(LogCore(a, 1));
+    return Log2Guarded(u);
 }
 
 // cbrt of a normal double: |x| = 2^(3q + i)·m, m in [1, 2), i in 0..2;
@@ -724,9 +746,7 @@ double cbrt(double x) {
     u64 u = DBits(x);
     unsigned e = (unsigned)(u >> 52) & 0x7FF;
     if (e - 1 < 0x7FE && PlainCW(GetCW())) return Round<double>(CbrtNormal(u, e));
-    Guard g;
-    L a = x;
-    return g.Done<double>(CbrtCore(a));
+    return CbrtGuarded(u);
 }
 
 // In place for the usual arguments: the caller's direction and precision
@@ -787,9 +807,7 @@ float expf(float x) {
         float r;
         if (FloatOf(ExpFloat(x), r, 64)) return r;
     }
-    Guard g;
-    L a = x;
-    return g.Done<float>(ExpCore(a));
+    return ExpfGuarded(u);
 }
 // e^x for |x| < 2^-32: 1 + x rounded, with x²/2 breaking a tie (it is
 // positive, and below the rest of an ulp).
@@ -842,24 +860,20 @@ static inline L SinCosFloat(L x, bool cosine) {
 }
 
 float sinf(float x) {
-    u32 u = FBits(x) & 0x7FFFFFFF;
-    if (u - 0x0D000000u < 0x4D800000u - 0x0D000000u && PlainCW(GetCW())) {   // 2^-101 <= |x| < 2^28
+    u32 u = FBits(x);
+    if ((u & 0x7FFFFFFF) - 0x0D000000u < 0x4D800000u - 0x0D000000u && PlainCW(GetCW())) {   // 2^-101 <= |x| < 2^28
         float r;
         if (FloatOf(SinCosFloat(x, false), r, 16384)) return r;
     }
-    Guard g;
-    L a = x;
-    return g.Done<float>(SinCore(a, false));
+    return SinfGuarded(u, false);
 }
 float cosf(float x) {
-    u32 u = FBits(x) & 0x7FFFFFFF;
-    if (u < 0x4D800000u && PlainCW(GetCW())) {
+    u32 u = FBits(x);
+    if ((u & 0x7FFFFFFF) < 0x4D800000u && PlainCW(GetCW())) {
         float r;
         if (FloatOf(SinCosFloat(x, true), r, 16384)) return r;
     }
-    Guard g;
-    L a = x;
-    return g.Done<float>(SinCore(a, true));
+    return SinfGuarded(u, true);
 }
 long double sinl(long double x) { Guard g; return g.Done<L>(SinCore(x, false)); }
 long double cosl(long double x) { Guard g; return g.Done<L>(SinCore(x, true)); }
