@@ -202,12 +202,6 @@ template <class T> T Plain(const T &x, const T &y, const T &z) {
 
 double SlowFma(const double &x, const double &y, const double &z);
 
-// The usual case on the unit: x·y = ph + pl exactly, ph + z = sh + sl
-// exactly, and sh + (sl + pl) rounded to 64 bits then to 53 is the result
-// rounded once unless the 64-bit sum falls on a midpoint of doubles (then
-// the rest decides the direction).  Under a plain word and for results in
-// the normal range only.  The arguments are loaded from where the caller
-// stored them (a copy by two 32-bit stores would stall the 64-bit load).
 // The sum on a midpoint of doubles: the rest, exactly, decides the way.
 __attribute__((noinline)) double FmaMidpoint(double x, double y, double z, LBits b) {
     L ph, pl, sh, sl, t, tl, v, ve;
@@ -223,13 +217,14 @@ __attribute__((noinline)) double FmaMidpoint(double x, double y, double z, LBits
     return Round<double>(b.v);
 }
 
-__attribute__((always_inline)) inline bool FastFma(double xd, double yd, double zd, double &out) {
-    // loaded where the caller stored them, so that the midpoint case
-    // reloads them rather than keeping them on the register stack
-    L x, y, z, ph, pl, sh, sl;
-    __asm__("fldl %1" : "=t"(x) : "m"(xd));
-    __asm__("fldl %1" : "=t"(y) : "m"(yd));
-    __asm__("fldl %1" : "=t"(z) : "m"(zd));
+// The usual case on the unit: x·y = ph + pl exactly, ph + z = sh + sl
+// exactly, and sh + (sl + pl) rounded to 64 bits then to 53 is the result
+// rounded once unless the 64-bit sum falls on a midpoint of doubles (then
+// the rest decides the direction).  Under a plain word and for results in
+// the normal range only.  (The entry computes the same on the register
+// stack; this serves what it hands on.)
+bool FastFma(double xd, double yd, double zd, double &out) {
+    L x = xd, y = yd, z = zd, ph, pl, sh, sl;
     TwoProd(x, y, ph, pl);
     TwoSum(ph, z, sh, sl);
     L u = sh + (sl + pl);
