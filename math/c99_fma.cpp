@@ -325,36 +325,31 @@ __asm__(".section .rodata\n"
         "\tfld %st(3)\n"
         "\tfmul %st(2), %st\n"
         "\tfsub %st(1), %st\n"           // ah·bh - p, p, bh, bl, ah, al
-        "\tfld %st(4)\n"
-        "\tfmul %st(4), %st\n"
-        "\tfaddp %st, %st(1)\n"          // + ah·bl
-        "\tfld %st(5)\n"
+        "\tfxch %st(4)\n"                // ah, p, bh, bl, t, al
         "\tfmul %st(3), %st\n"
-        "\tfaddp %st, %st(1)\n"          // + al·bh: t, p, bh, bl, ah, al
-        "\tfxch %st(5)\n"                // al, p, bh, bl, ah, t
-        "\tfmul %st(3), %st\n"
-        "\tfaddp %st, %st(5)\n"          // p, bh, bl, ah, e
-        "\tfstp %st(1)\n"
-        "\tfstp %st(1)\n"
-        "\tfstp %st(1)\n"                // p, e
+        "\tfaddp %st, %st(4)\n"          // p, bh, bl, t + ah·bl, al
+        "\tfxch %st(4)\n"                // al, bh, bl, t, p
+        "\tfld %st(0)\n"
+        "\tfmulp %st, %st(2)\n"          // al, al·bh, bl, t, p
+        "\tfmulp %st, %st(2)\n"          // al·bh, al·bl, t, p
+        "\tfaddp %st, %st(2)\n"          // al·bl, t + al·bh, p
+        "\tfaddp %st, %st(1)\n"          // e, p
         // p + z = s + sl exactly, u = s + (sl + e)
-        "\tfldl 32(%esp)\n"              // z, p, e
+        "\tfldl 32(%esp)\n"              // z, e, p
         "\tfld %st(0)\n"
-        "\tfadd %st(2), %st\n"           // s, z, p, e
+        "\tfadd %st(3), %st\n"           // s, z, e, p
         "\tfld %st(0)\n"
-        "\tfsub %st(3), %st\n"           // bb = s - p, s, z, p, e
+        "\tfsub %st(4), %st\n"           // bb = s - p, s, z, e, p
         "\tfld %st(1)\n"
-        "\tfsub %st(1), %st\n"           // s - bb, bb, s, z, p, e
-        "\tfsubr %st(4), %st\n"          // p - (s - bb), bb, s, z, p, e
-        "\tfxch %st(1)\n"
-        "\tfsubr %st(3), %st\n"          // z - bb, ., s, z, p, e
-        "\tfaddp %st, %st(1)\n"          // sl, s, z, p, e
-        "\tfadd %st(4), %st\n"           // sl + e
-        "\tfadd %st(1), %st\n"           // u, s, z, p, e
-        "\tfstp %st(1)\n"
-        "\tfstp %st(1)\n"
-        "\tfstp %st(1)\n"
-        "\tfstp %st(1)\n"                // u
+        "\tfsub %st(1), %st\n"           // s - bb, bb, s, z, e, p
+        "\tfsubr %st(5), %st\n"          // p - (s - bb), bb, s, z, e, p
+        "\tfstp %st(5)\n"                // bb, s, z, e, p - (s - bb)
+        "\tfsubr %st(2), %st\n"          // z - bb, s, z, e, .
+        "\tfaddp %st, %st(4)\n"          // s, z, e, sl
+        "\tfstp %st(1)\n"                // s, e, sl
+        "\tfxch %st(2)\n"                // sl, e, s
+        "\tfaddp %st, %st(1)\n"          // sl + e, s
+        "\tfaddp %st, %st(1)\n"          // u
         "\tfld %st(0)\n"
         "\tfstpt (%esp)\n"
         "\tmovl (%esp), %eax\n"

@@ -763,13 +763,15 @@ long double sqrtl(long double x) { Guard g(true); return g.Done<L>(Sqrt(x)); }
 
 // The float forms in place under a plain word: a short evaluation in
 // extended precision with double constants (an extended constant costs a
-// slow load), good to about 2^-50, rounded once.  Where the value lies too
-// near a midpoint of floats for that error, the exact path decides.
+// slow load), rounded once.  Where the value lies too near a midpoint of
+// floats for the evaluation's error, the exact path decides: false then.
 static inline bool FloatOf(L v, float &out, u32 W) {
     double d;
     __asm__("fstl %0" : "=m"(d) : "t"(v));
-    // bits 0-28 of the double are those below the float's last bit: a
-    // midpoint of floats is 0x10000000; W units of 2^-53 cover the error
+    // bits 0-28 of the double are those below the float's last bit, a
+    // midpoint of floats is 0x10000000: W units of the double's last place
+    // cover a relative error below W·2^-53 (less the half unit of rounding
+    // to double)
     if (((u32)DBits(d) & 0x1FFFFFFF) - (0x10000000u - W) < 2 * W) return false;
     out = Round<float>(v);
     return true;
@@ -827,51 +829,81 @@ long double expl(long double x) {
     Guard g;
     return g.Done<L>(ExpCore(x));
 }
-// sin(j·pi/16) rounded to double, j = 0 .. 39 (the cosine is j + 8).
-static const double kSin16[40] = {
-    0.0, 0x1.8f8b83c69a60bp-3, 0x1.87de2a6aea963p-2, 0x1.1c73b39ae68c8p-1,
-    0x1.6a09e667f3bcdp-1, 0x1.a9b66290ea1a3p-1, 0x1.d906bcf328d46p-1, 0x1.f6297cff75cb0p-1,
-    0x1.0000000000000p+0, 0x1.f6297cff75cb0p-1, 0x1.d906bcf328d46p-1, 0x1.a9b66290ea1a3p-1,
-    0x1.6a09e667f3bcdp-1, 0x1.1c73b39ae68c8p-1, 0x1.87de2a6aea963p-2, 0x1.8f8b83c69a60bp-3,
-    0.0, -0x1.8f8b83c69a60bp-3, -0x1.87de2a6aea963p-2, -0x1.1c73b39ae68c8p-1,
-    -0x1.6a09e667f3bcdp-1, -0x1.a9b66290ea1a3p-1, -0x1.d906bcf328d46p-1, -0x1.f6297cff75cb0p-1,
-    -0x1.0000000000000p+0, -0x1.f6297cff75cb0p-1, -0x1.d906bcf328d46p-1, -0x1.a9b66290ea1a3p-1,
-    -0x1.6a09e667f3bcdp-1, -0x1.1c73b39ae68c8p-1, -0x1.87de2a6aea963p-2, -0x1.8f8b83c69a60bp-3,
-    0.0, 0x1.8f8b83c69a60bp-3, 0x1.87de2a6aea963p-2, 0x1.1c73b39ae68c8p-1,
-    0x1.6a09e667f3bcdp-1, 0x1.a9b66290ea1a3p-1, 0x1.d906bcf328d46p-1, 0x1.f6297cff75cb0p-1,
+// sin(j·pi/64) rounded to double, j = 0 .. 159 (the cosine is j + 32).
+static const double kSin64[160] = {
+    0.0, 0x1.91f65f10dd814p-5, 0x1.917a6bc29b42cp-4, 0x1.2c8106e8e613ap-3,
+    0x1.8f8b83c69a60bp-3, 0x1.f19f97b215f1bp-3, 0x1.294062ed59f06p-2, 0x1.58f9a75ab1fddp-2,
+    0x1.87de2a6aea963p-2, 0x1.b5d1009e15cc0p-2, 0x1.e2b5d3806f63bp-2, 0x1.073879922ffeep-1,
+    0x1.1c73b39ae68c8p-1, 0x1.30ff7fce17035p-1, 0x1.44cf325091dd6p-1, 0x1.57d69348ceca0p-1,
+    0x1.6a09e667f3bcdp-1, 0x1.7b5df226aafafp-1, 0x1.8bc806b151741p-1, 0x1.9b3e047f38741p-1,
+    0x1.a9b66290ea1a3p-1, 0x1.b728345196e3ep-1, 0x1.c38b2f180bdb1p-1, 0x1.ced7af43cc773p-1,
+    0x1.d906bcf328d46p-1, 0x1.e212104f686e5p-1, 0x1.e9f4156c62ddap-1, 0x1.f0a7efb9230d7p-1,
+    0x1.f6297cff75cb0p-1, 0x1.fa7557f08a517p-1, 0x1.fd88da3d12526p-1, 0x1.ff621e3796d7ep-1,
+    0x1.0000000000000p+0, 0x1.ff621e3796d7ep-1, 0x1.fd88da3d12526p-1, 0x1.fa7557f08a517p-1,
+    0x1.f6297cff75cb0p-1, 0x1.f0a7efb9230d7p-1, 0x1.e9f4156c62ddap-1, 0x1.e212104f686e5p-1,
+    0x1.d906bcf328d46p-1, 0x1.ced7af43cc773p-1, 0x1.c38b2f180bdb1p-1, 0x1.b728345196e3ep-1,
+    0x1.a9b66290ea1a3p-1, 0x1.9b3e047f38741p-1, 0x1.8bc806b151741p-1, 0x1.7b5df226aafafp-1,
+    0x1.6a09e667f3bcdp-1, 0x1.57d69348ceca0p-1, 0x1.44cf325091dd6p-1, 0x1.30ff7fce17035p-1,
+    0x1.1c73b39ae68c8p-1, 0x1.073879922ffeep-1, 0x1.e2b5d3806f63bp-2, 0x1.b5d1009e15cc0p-2,
+    0x1.87de2a6aea963p-2, 0x1.58f9a75ab1fddp-2, 0x1.294062ed59f06p-2, 0x1.f19f97b215f1bp-3,
+    0x1.8f8b83c69a60bp-3, 0x1.2c8106e8e613ap-3, 0x1.917a6bc29b42cp-4, 0x1.91f65f10dd814p-5,
+    0.0, -0x1.91f65f10dd814p-5, -0x1.917a6bc29b42cp-4, -0x1.2c8106e8e613ap-3,
+    -0x1.8f8b83c69a60bp-3, -0x1.f19f97b215f1bp-3, -0x1.294062ed59f06p-2, -0x1.58f9a75ab1fddp-2,
+    -0x1.87de2a6aea963p-2, -0x1.b5d1009e15cc0p-2, -0x1.e2b5d3806f63bp-2, -0x1.073879922ffeep-1,
+    -0x1.1c73b39ae68c8p-1, -0x1.30ff7fce17035p-1, -0x1.44cf325091dd6p-1, -0x1.57d69348ceca0p-1,
+    -0x1.6a09e667f3bcdp-1, -0x1.7b5df226aafafp-1, -0x1.8bc806b151741p-1, -0x1.9b3e047f38741p-1,
+    -0x1.a9b66290ea1a3p-1, -0x1.b728345196e3ep-1, -0x1.c38b2f180bdb1p-1, -0x1.ced7af43cc773p-1,
+    -0x1.d906bcf328d46p-1, -0x1.e212104f686e5p-1, -0x1.e9f4156c62ddap-1, -0x1.f0a7efb9230d7p-1,
+    -0x1.f6297cff75cb0p-1, -0x1.fa7557f08a517p-1, -0x1.fd88da3d12526p-1, -0x1.ff621e3796d7ep-1,
+    -0x1.0000000000000p+0, -0x1.ff621e3796d7ep-1, -0x1.fd88da3d12526p-1, -0x1.fa7557f08a517p-1,
+    -0x1.f6297cff75cb0p-1, -0x1.f0a7efb9230d7p-1, -0x1.e9f4156c62ddap-1, -0x1.e212104f686e5p-1,
+    -0x1.d906bcf328d46p-1, -0x1.ced7af43cc773p-1, -0x1.c38b2f180bdb1p-1, -0x1.b728345196e3ep-1,
+    -0x1.a9b66290ea1a3p-1, -0x1.9b3e047f38741p-1, -0x1.8bc806b151741p-1, -0x1.7b5df226aafafp-1,
+    -0x1.6a09e667f3bcdp-1, -0x1.57d69348ceca0p-1, -0x1.44cf325091dd6p-1, -0x1.30ff7fce17035p-1,
+    -0x1.1c73b39ae68c8p-1, -0x1.073879922ffeep-1, -0x1.e2b5d3806f63bp-2, -0x1.b5d1009e15cc0p-2,
+    -0x1.87de2a6aea963p-2, -0x1.58f9a75ab1fddp-2, -0x1.294062ed59f06p-2, -0x1.f19f97b215f1bp-3,
+    -0x1.8f8b83c69a60bp-3, -0x1.2c8106e8e613ap-3, -0x1.917a6bc29b42cp-4, -0x1.91f65f10dd814p-5,
+    0.0, 0x1.91f65f10dd814p-5, 0x1.917a6bc29b42cp-4, 0x1.2c8106e8e613ap-3,
+    0x1.8f8b83c69a60bp-3, 0x1.f19f97b215f1bp-3, 0x1.294062ed59f06p-2, 0x1.58f9a75ab1fddp-2,
+    0x1.87de2a6aea963p-2, 0x1.b5d1009e15cc0p-2, 0x1.e2b5d3806f63bp-2, 0x1.073879922ffeep-1,
+    0x1.1c73b39ae68c8p-1, 0x1.30ff7fce17035p-1, 0x1.44cf325091dd6p-1, 0x1.57d69348ceca0p-1,
+    0x1.6a09e667f3bcdp-1, 0x1.7b5df226aafafp-1, 0x1.8bc806b151741p-1, 0x1.9b3e047f38741p-1,
+    0x1.a9b66290ea1a3p-1, 0x1.b728345196e3ep-1, 0x1.c38b2f180bdb1p-1, 0x1.ced7af43cc773p-1,
+    0x1.d906bcf328d46p-1, 0x1.e212104f686e5p-1, 0x1.e9f4156c62ddap-1, 0x1.f0a7efb9230d7p-1,
+    0x1.f6297cff75cb0p-1, 0x1.fa7557f08a517p-1, 0x1.fd88da3d12526p-1, 0x1.ff621e3796d7ep-1,
 };
 
-// sin and cos of a float below 2^28 without a branch: x = n·pi/16 + r with
-// pi/16 in two parts of 32 bits (n times each is exact) and a double, then
-// sin x = sin a·cos r + cos a·sin r from the table, the series of sin r to
-// r^7 and of cos r - 1 to r^8 (|r| <= pi/32): good to 2^-41.
+// sin and cos of a float below 2^26 without a branch: x = n·pi/64 + r with
+// pi/64 in two parts of 33 and 32 bits (n times each is exact) and a
+// double, then sin x = sin a·cos r + cos a·sin r from the table, the series
+// of sin r to r^5 and of cos r - 1 to r^4 (|r| <= pi/128): good to 2^-40.
 static inline L SinCosFloat(L x, bool cosine) {
     const L shifter = 0x1.8p63L;
-    L n = (x * 0x1.45f306dc9c883p+2L + shifter) - shifter;
+    L n = (x * 0x1.45f306dc9c883p+4L + shifter) - shifter;
     int q;
     __asm__("fistl %0" : "=m"(q) : "t"(n));
-    L r = (x - n * 0x1.921fb544p-3L) - (n * 0x1.0b4611a6p-37L + n * 0x1.3198a2e037073p-72L);
-    L z = r * r, z2 = z * z;
-    L sp = r + (r * z) * (((L)(-1.0 / 6) + z * (L)(1.0 / 120)) + z2 * (L)(-1.0 / 5040));
-    L cm = z * ((-0.5L + z * (L)(1.0 / 24)) + z2 * ((L)(-1.0 / 720) + z * (L)(1.0 / 40320)));
-    int j = (q + (cosine ? 8 : 0)) & 31;
-    L sa = kSin16[j];
-    return sa + (sa * cm + kSin16[j + 8] * sp);
+    L r = (x - n * 0x1.921fb544p-5L) - (n * 0x1.0b4611a6p-39L + n * 0x1.3198a2e037073p-74L);
+    L z = r * r;
+    L sp = r + (r * z) * ((L)(-1.0 / 6) + z * (L)(1.0 / 120));
+    L cm = z * (-0.5L + z * (L)(1.0 / 24));
+    int j = (q + (cosine ? 32 : 0)) & 127;
+    L sa = kSin64[j];
+    return sa + (sa * cm + kSin64[j + 32] * sp);
 }
 
 float sinf(float x) {
     u32 u = FBits(x);
-    if ((u & 0x7FFFFFFF) - 0x0D000000u < 0x4D800000u - 0x0D000000u && PlainCW(GetCW())) {   // 2^-101 <= |x| < 2^28
+    if ((u & 0x7FFFFFFF) - 0x0D000000u < 0x4C800000u - 0x0D000000u && PlainCW(GetCW())) {   // 2^-101 <= |x| < 2^26
         float r;
-        if (FloatOf(SinCosFloat(x, false), r, 16384)) return r;
+        if (FloatOf(SinCosFloat(x, false), r, 65536)) return r;
     }
     return SinfGuarded(u, false);
 }
 float cosf(float x) {
     u32 u = FBits(x);
-    if ((u & 0x7FFFFFFF) < 0x4D800000u && PlainCW(GetCW())) {
+    if ((u & 0x7FFFFFFF) < 0x4C800000u && PlainCW(GetCW())) {
         float r;
-        if (FloatOf(SinCosFloat(x, true), r, 16384)) return r;
+        if (FloatOf(SinCosFloat(x, true), r, 65536)) return r;
     }
     return SinfGuarded(u, true);
 }
