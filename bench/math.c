@@ -2,7 +2,9 @@
    function over an array of arguments from its usual domain, many times.
    The results are summed; the sum's integer part (stable against last-bit
    differences between the libraries) gives the exit status.
-   BENCH_PHASES: sin cos exp log pow sqrt floor fmod atan2
+   sinbig takes sin where the argument must be reduced (|x| to 1e6); sindown
+   does the same rounding down (the x87 control word, set for both builds).
+   BENCH_PHASES: sin cos exp log pow sqrt floor fmod atan2 sinbig sindown
    BENCH_SYSTEM_LIBS: -lm */
 #include <math.h>
 #include <string.h>
@@ -55,6 +57,7 @@ static void fill(double lo, double hi, double lo2, double hi2)
         return s; \
     }
 PHASE1(sin, sin(*x))
+PHASE1(sinbig, sin(*x))
 PHASE1(cos, cos(*x))
 PHASE1(exp, exp(*x) * 1e-18)
 PHASE1(log, log(*x))
@@ -74,6 +77,7 @@ int main(int argc, char **argv)
     else if (!strcmp(p, "pow")) fill(0.1, 10, -5, 5);
     else if (!strcmp(p, "floor")) fill(-1e6, 1e6, 0, 1);
     else if (!strcmp(p, "fmod")) fill(-1e4, 1e4, 0.5, 50);
+    else if (!strcmp(p, "sinbig") || !strcmp(p, "sindown")) fill(-1e6, 1e6, 0, 1);
     else fill(-10, 10, -10, 10);
     if (!strcmp(p, "sin")) s = run_sin();
     else if (!strcmp(p, "cos")) s = run_cos();
@@ -83,6 +87,14 @@ int main(int argc, char **argv)
     else if (!strcmp(p, "sqrt")) s = run_sqrt();
     else if (!strcmp(p, "floor")) s = run_floor();
     else if (!strcmp(p, "fmod")) s = run_fmod();
+    else if (!strcmp(p, "sinbig")) s = run_sinbig();
+    else if (!strcmp(p, "sindown")) {
+        unsigned short cw;
+        __asm__ volatile("fnstcw %0" : "=m"(cw));
+        cw = (unsigned short)((cw & ~0xC00) | 0x400);
+        __asm__ volatile("fldcw %0" : : "m"(cw));
+        s = run_sinbig();
+    }
     else s = run_atan2();
     return (int)((long long)s & 0x7F);
 }

@@ -3,7 +3,8 @@
    C library; the same work either way.  The exit status is a checksum of
    what both sides agree on (end positions, integer values, results), not of
    the last bits of the floating values.
-   BENCH_PHASES: strtod strtol sscanf */
+   strtoll and sscanf64 read 64-bit integers of up to 19 digits.
+   BENCH_PHASES: strtod strtol sscanf strtoll sscanf64 */
 #include <stdlib.h>
 #include <stdio.h>
 
@@ -19,14 +20,22 @@ static unsigned rnd(unsigned n) {
     return rng % n;
 }
 
+static int same(const char *a, const char *b) {
+    while (*a && *a == *b) ++a, ++b;
+    return *a == *b;
+}
+
+/* floating: 1 a floating number, 0 an integer of up to 9 digits, 2 one of
+   up to 19 */
 static void gen(int floating) {
     int i, k;
     for (i = 0; i < N; ++i) {
         char *p = texts[i];
         if (rnd(4) == 0) *p++ = ' ';
         if (rnd(3) == 0) *p++ = '-';
-        for (k = 1 + (int)rnd(floating ? 16 : 9); k > 0; --k) *p++ = (char)('0' + rnd(10));
-        if (floating) {
+        for (k = 1 + (int)rnd(floating == 1 ? 16 : floating ? 19 : 9); k > 0; --k)
+            *p++ = (char)('0' + rnd(10));
+        if (floating == 1) {
             *p++ = '.';
             for (k = (int)rnd(8); k > 0; --k) *p++ = (char)('0' + rnd(10));
             if (rnd(2)) {
@@ -51,7 +60,7 @@ int main(int argc, char **argv) {
     /* Masked exceptions on both sides (denormal results are stored). */
     unsigned short cw = 0x037F;
     __asm__ volatile("fldcw %0" : : "m"(cw));
-    if (phase[3] == 't' && phase[4] == 'o' && phase[5] == 'd') {
+    if (same(phase, "strtod")) {
         gen(1);
         for (r = 0; r < ROUNDS; ++r)
             for (i = 0; i < N; ++i) {
@@ -60,7 +69,24 @@ int main(int argc, char **argv) {
                 (void)d;
                 sum += (unsigned)(end - texts[i]);
             }
-    } else if (phase[3] == 't') {
+    } else if (same(phase, "strtoll")) {
+        gen(2);
+        for (r = 0; r < 20 * ROUNDS; ++r)
+            for (i = 0; i < N; ++i) {
+                char *end;
+                long long v = strtoll(texts[i], &end, 10);
+                sum += (unsigned)v + (unsigned)(v >> 32) + (unsigned)(end - texts[i]);
+            }
+    } else if (same(phase, "sscanf64")) {
+        gen(2);
+        for (r = 0; r < 8 * ROUNDS; ++r)
+            for (i = 0; i < N; ++i) {
+                long long v = 0;
+                int n = 0;
+                sum += (unsigned)sscanf(texts[i], "%lld%n", &v, &n) + (unsigned)v + (unsigned)(v >> 32) +
+                       (unsigned)n;
+            }
+    } else if (same(phase, "strtol")) {
         gen(0);
         for (r = 0; r < ROUNDS; ++r)
             for (i = 0; i < N; ++i) {

@@ -5,7 +5,8 @@
    The g14 phase prints random doubles with "%.14g" under each library's
    own default control word (the others run with exceptions masked on
    both sides).
-   BENCH_PHASES: integers strings floats stream g14 */
+   The int64 phase prints 64-bit integers of every magnitude with ll.
+   BENCH_PHASES: integers int64 strings floats stream g14 */
 #include <stdio.h>
 
 #define N 200000
@@ -46,6 +47,13 @@ int main(int argc, char **argv) {
         for (i = 0; i < N; ++i) {
             unsigned v = rnd();
             sum += (unsigned)sprintf(buf, "%d %u %08x %-6o|%+5hd", (int)v, v >> 3, v, v & 0777, (int)v);
+        }
+    } else if (same(phase, "int64")) {
+        for (i = 0; i < N; ++i) {
+            /* magnitudes from one digit to twenty */
+            unsigned long long v = ((unsigned long long)rnd() << 32 | rnd()) >> (rnd() & 63);
+            sum += (unsigned)sprintf(buf, "%lld %llu %016llx %-21lld|%+lld", (long long)v, v, v,
+                                     -(long long)v, (long long)(v >> 7));
         }
     } else if (same(phase, "strings")) {
         static const char *const words[] = { "a", "word", "a longer string of text", "" };

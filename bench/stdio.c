@@ -1,9 +1,10 @@
 /* Stream benchmark: the buffered character paths (putc, getc), lines in
-   text mode (fputs, fgets) and blocks (fwrite, fread), on a scratch file in
-   the current directory.  Built against vxrt and against the system C
+   text mode (fputs, fgets), blocks (fwrite, fread) and short lines written
+   one by one to a text stream (textout),
+   on a scratch file in the current directory.  Built against vxrt and against the system C
    library; the same work either way, and the exit status is a checksum of
    what was read back.
-   BENCH_PHASES: putc getc lines blocks */
+   BENCH_PHASES: putc getc lines blocks textout */
 #include <stdio.h>
 #include <string.h>
 
@@ -67,6 +68,24 @@ static unsigned phase_blocks(void) {
     return sum;
 }
 
+static unsigned phase_textout(void) {
+    static char text[64 * 16];
+    unsigned i, n = 0;
+    FILE *f = fopen(NAME, "w");
+    if (!f) return 1;
+    /* 64 lines of 0 to 14 characters, each ending in LF. */
+    for (i = 0; i < 64; ++i) {
+        char *l = text + i * 16;
+        unsigned k, len = (i * 7) % 15;
+        for (k = 0; k < len; ++k) l[k] = (char)('a' + (i + k) % 26);
+        l[len] = '\n';
+        l[len + 1] = 0;
+    }
+    for (i = 0; i < 3000000; ++i) n += fputs(text + (i & 63) * 16, f) >= 0;
+    fclose(f);
+    return n;
+}
+
 int main(int argc, char **argv) {
     const char *p = argc > 1 ? argv[1] : "";
     unsigned sum;
@@ -74,6 +93,7 @@ int main(int argc, char **argv) {
     else if (!strcmp(p, "getc")) sum = phase_getc();
     else if (!strcmp(p, "lines")) sum = phase_lines();
     else if (!strcmp(p, "blocks")) sum = phase_blocks();
+    else if (!strcmp(p, "textout")) sum = phase_textout();
     else sum = phase_putc() + phase_getc() + phase_lines() + phase_blocks();
     remove(NAME);
     return (int)(sum % 251);

@@ -18,6 +18,113 @@ bool RoundUpAt(char *s, int i) {
     return false;
 }
 
+// %a and %A: [spaces]sign 0x [zeros]lead-digit point fraction [zeros]
+// p exponent [spaces].  A double shows its 52 fraction bits behind a leading
+// 1 (0 for a denormal, exponent -1022); an extended value shows its 64-bit
+// significand as a leading hexadecimal digit and 15 more (exponent less 3).
+// Without a precision every digit up to the last nonzero one; with one the
+// fraction is rounded to it, to nearest with ties to even.
+int HexFloat(FormatSink *sink, int flags, int width, int precision, bool upper, char signText,
+             bool ext, const _ExtBits &x, bool zero) {
+    const char *table = upper ? "0123456789ABCDEF" : "0123456789abcdef";
+    unsigned long long frac;    // the fraction digits, left-aligned in 60 or 52 bits
+    unsigned lead;
+    int exponent, avail;
+    if (ext) {
+        const unsigned biased = x.b.se & 0x7FFF;
+        lead = (unsigned)(x.b.mant >> 60);
+        frac = x.b.mant & 0x0FFFFFFFFFFFFFFFull;
+        avail = 15;
+        exponent = zero ? 0 : (biased ? (int)biased : 1) - 16383 - 3;
+    } else {
+        // x holds the double converted exactly: take its bits back.
+        const unsigned biased = x.b.se & 0x7FFF;
+        if (zero) {
+            lead = 0;
+            frac = 0;
+            exponent = 0;
+        } else if (biased >= 16383 - 1022) {
+            lead = 1;
+            frac = (x.b.mant << 1) >> 12;
+            exponent = (int)biased - 16383;
+        } else {
+            // A denormal double: 0.fraction x 2^-1022.
+            lead = 0;
+            frac = x.b.mant >> (16383 - 1022 - biased) >> 11;
+            exponent = -1022;
+        }
+        avail = 13;
+    }
+    const int bits = avail * 4;
+    int digits = avail;
+    if (precision < 0) {
+        while (digits > 0 && ((frac >> (bits - 4 * digits)) & 15) == 0) --digits;
+    } else if (precision < avail) {
+        digits = precision;
+        const int drop = bits - 4 * digits;
+        const unsigned long long half = 1ull << (drop - 1);
+        const unsigned long long rest = frac & ((half << 1) - 1);
+        frac >>= drop;
+        if (rest > half || (rest == half && (digits ? (frac & 1) : (lead & 1)))) {
+            ++frac;
+            if (frac >> (4 * digits)) {
+                frac = 0;
+                ++lead;
+            }
+        }
+        frac <<= drop;
+        if (ext && lead == 16) {
+            lead = 1;
+            exponent += 4;
+        }
+    }
+    const int tailZeros = precision > avail ? precision - avail : 0;
+    char fracText[16];
+    for (int i = 0; i < digits; ++i) fracText[i] = table[(frac >> (bits - 4 - 4 * i)) & 15];
+    const int point = (digits > 0 || tailZeros > 0 || (flags & FF_ALT)) ? 1 : 0;
+
+    char head[3];
+    int headLen = 0;
+    if (signText) head[headLen++] = signText;
+    head[headLen++] = '0';
+    head[headLen++] = upper ? 'X' : 'x';
+    char expText[8];
+    int expLen = 0;
+    expText[expLen++] = upper ? 'P' : 'p';
+    expText[expLen++] = exponent < 0 ? '-' : '+';
+    unsigned e = exponent < 0 ? 0u - (unsigned)exponent : (unsigned)exponent;
+    char eb[6];
+    int en = 0;
+    do {
+        eb[en++] = (char)('0' + e % 10);
+        e /= 10;
+    } while (e);
+    while (en) expText[expLen++] = eb[--en];
+
+    const char leadDigit = table[lead];
+    int leadSpaces = 0, leadZeros = 0, trailSpaces = 0;
+    const int used = headLen + 1 + point + digits + tailZeros + expLen;
+    if (width > used) {
+        if (flags & FF_LEFT) trailSpaces = width - used;
+        else if (flags & FF_ZERO) leadZeros = width - used;
+        else leadSpaces = width - used;
+    }
+    const char dp = _DecimalPoint();
+    int r, total = 0;
+    if ((r = _WritePiece(sink, head, headLen, leadSpaces, ' ')) < 0) return FMT_FAILED;
+    total += r;
+    if ((r = _WritePiece(sink, &leadDigit, 1, leadZeros, '0')) < 0) return FMT_FAILED;
+    total += r;
+    if ((r = _WritePiece(sink, &dp, point, 0, 0)) < 0) return FMT_FAILED;
+    total += r;
+    if ((r = _WritePiece(sink, fracText, digits, 0, 0)) < 0) return FMT_FAILED;
+    total += r;
+    if ((r = _WritePiece(sink, expText, expLen, tailZeros, '0')) < 0) return FMT_FAILED;
+    total += r;
+    if ((r = _WritePiece(sink, nullptr, 0, trailSpaces, ' ')) < 0) return FMT_FAILED;
+    return total + r;
+}
+
 } // namespace
 
 int _ExponentText(char *out, char letter, int x) {
@@ -77,8 +184,11 @@ int _FormatFloat(const void *value, FormatSink *sink, int flags, int width, int 
     else if (flags & FF_SPACE) signText = ' ';
     const int signLen = signText ? 1 : 0;
 
-    if (ieee && special) {
-        const bool upper = conv == 'E' || conv == 'F' || conv == 'G';
+    // Infinities and NaNs are words in every form: outside ieee mode the
+    // layout below would print them as digits of nothing in particular.
+    (void)ieee;
+    if (special) {
+        const bool upper = conv == 'E' || conv == 'F' || conv == 'G' || conv == 'A';
         const char *word = infinite ? (upper ? "INFINITY" : "infinity") : (upper ? "NAN" : "nan");
         const int wordLen = infinite ? 8 : 3;
         int pad = width - signLen - wordLen;
@@ -92,6 +202,13 @@ int _FormatFloat(const void *value, FormatSink *sink, int flags, int width, int 
         int b = _WritePiece(sink, word, wordLen, -trail, ' ');
         if (b < 0) return FMT_FAILED;
         return a + b;
+    }
+
+    if (conv == 'a' || conv == 'A') {
+        _ExtBits x;
+        if (ext) __builtin_memcpy(&x, value, 10);
+        else x.v = mag;
+        return HexFloat(sink, flags, width, precision, conv == 'A', signText, ext, x, zero);
     }
 
     if (precision < 0) precision = 6;
@@ -108,9 +225,7 @@ int _FormatFloat(const void *value, FormatSink *sink, int flags, int width, int 
     if (conv == 'e' || conv == 'E') {
         int b = precision >= limit ? limit : precision + 1;
         _FloatDigits(mag, b, &dexp, false, str, ext);
-        // The digits of an infinity or a NaN are those of zero (outside
-        // ieee mode), and so is its exponent.
-        int x = zero || special ? 0 : dexp - 1;
+        int x = zero ? 0 : dexp - 1;
         intDigits = 1;
         if (precision > 0 || alt) {
             point = 1;

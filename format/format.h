@@ -55,8 +55,10 @@ int __dofmto(int mode, void *target, const char *format, va_list args, int ieee)
 
 // The engine into an array of size bytes: at most size - 1 characters and a
 // NUL are stored (nothing when size is 0); the result is what __dofmto's
-// string sink would give, the count of every character produced.
-int _FormatBounded(char *buffer, unsigned size, const char *format, va_list args, int ieee);
+// string sink would give, the count of every character produced.  produced,
+// when given, receives that count even where the result is -1 (a null %s).
+int _FormatBounded(char *buffer, unsigned size, const char *format, va_list args, int ieee,
+                   int *produced = nullptr);
 
 extern "C" {
 

@@ -4,7 +4,10 @@
 //   directive := '%' flag* width? ('.' precision?)? size? letter
 //   flag      := '-' | '+' | ' ' | '#' | '0'
 //   width     := '*' | digit+          precision := '*' | digit*
-//   size      := 'h' | 'l' | 'L'
+//   size      := 'h' | 'l' | 'L' | 'hh' | 'll' | 'j' | 'z' | 't'
+//
+// The sizes beyond h, l and L select the integer widths of C99: hh a char,
+// ll, j and L (on integers) 64 bits, z and t 32 bits.
 #include "format/format.h"
 #include "stdio/stream.h"
 #include "text/ctype_table.h"
@@ -126,27 +129,117 @@ int PaddedText(FormatSink *s, const char *text, unsigned length, int flags, int 
     return _WritePiece(s, text, length, (flags & FF_LEFT) ? -fill : fill, ' ');
 }
 
-// d i o u x X p: [spaces][prefix][zeros]digits[spaces].
+// Integer digits, least significant first, into the bytes before end; no
+// division: octal and hexadecimal by shifts, decimal two digits at a time by
+// multiplication (the compiler's reciprocal for a 32-bit value, a 64-bit one
+// split into 9-digit parts with a multiply-high by 1/10^9).
+const char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+inline char *Decimal32(unsigned u, char *d) {
+    while (u >= 100) {
+        const unsigned q = u / 100, r = u - q * 100;
+        d -= 2;
+        __builtin_memcpy(d, kPairs + 2 * r, 2);
+        u = q;
+    }
+    if (u >= 10) {
+        d -= 2;
+        __builtin_memcpy(d, kPairs + 2 * u, 2);
+    } else if (u) {
+        *--d = (char)('0' + u);
+    }
+    return d;
+}
+
+// Exactly nine digits of r (< 10^9), leading zeros included.
+inline char *Decimal9(unsigned r, char *d) {
+    char *stop = d - 8;
+    while (d > stop) {
+        const unsigned q = r / 100;
+        d -= 2;
+        __builtin_memcpy(d, kPairs + 2 * (r - q * 100), 2);
+        r = q;
+    }
+    *--d = (char)('0' + r);
+    return d;
+}
+
+// The high 64 bits of the 128-bit product a * b.
+inline unsigned long long MulHigh(unsigned long long a, unsigned long long b) {
+    const unsigned a0 = (unsigned)a, a1 = (unsigned)(a >> 32);
+    const unsigned b0 = (unsigned)b, b1 = (unsigned)(b >> 32);
+    const unsigned long long p00 = (unsigned long long)a0 * b0, p01 = (unsigned long long)a0 * b1;
+    const unsigned long long p10 = (unsigned long long)a1 * b0, p11 = (unsigned long long)a1 * b1;
+    const unsigned long long mid = (p00 >> 32) + (unsigned)p01 + (unsigned)p10;
+    return p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32);
+}
+
+// u / 10^9 for any 64-bit u: (u / 2^9) / 5^9 by the reciprocal
+// ceil(2^76 / 5^9), exact for every quotient below 2^55.
+inline unsigned long long Div1e9(unsigned long long u) {
+    return MulHigh(u >> 9, 0x0089705F4136B4A6ull) >> 12;
+}
+
+inline char *Shifted32(unsigned u, unsigned shift, const char *table, char *d) {
+    const unsigned mask = (1u << shift) - 1;
+    while (u) {
+        *--d = table[u & mask];
+        u >>= shift;
+    }
+    return d;
+}
+
+char *Digits(unsigned long long u, unsigned base, const char *table, char *d) {
+    if (base == 10) {
+        while (u >> 32) {
+            const unsigned long long q = Div1e9(u);
+            d = Decimal9((unsigned)u - (unsigned)q * 1000000000u, d);
+            u = q;
+        }
+        return Decimal32((unsigned)u, d);
+    }
+    const unsigned shift = base == 16 ? 4 : 3;
+    while (u >> 32) {
+        *--d = table[(unsigned)u & (base - 1)];
+        u >>= shift;
+    }
+    return Shifted32((unsigned)u, shift, table, d);
+}
+
+// Integer sizes: 'H' (hh), 'h', 'q' (ll, j, L: 64 bits); anything else 32.
+inline bool Wide64(char size) { return size == 'q'; }
+
+// d i o u x X p: [spaces][prefix][zeros]digits[spaces].  raw holds the
+// argument: 64 bits for the 64-bit sizes, else 32 in its low half.
 int FormatInteger(FormatSink *s, int flags, int width, int precision, char size, char conv,
-                  unsigned long raw) {
-    long value = (size == 'h' && conv != 'p') ? (long)(short)raw : (long)raw;
+                  unsigned long long raw) {
+    if (conv == 'p') {
+        size = 'l';
+        conv = 'X';
+        raw = (unsigned)raw;
+    }
+    // The value as its type gives it, sign-extended.
+    long long value;
+    if (size == 'h') value = (short)raw;
+    else if (size == 'H') value = (signed char)raw;
+    else if (Wide64(size)) value = (long long)raw;
+    else value = (int)raw;
     if (precision < 0) {
         precision = 1;
     } else {
         if (precision == 0 && value == 0) return 0;
         flags &= ~FF_ZERO;
     }
-    if (conv == 'p') {
-        size = 'l';
-        conv = 'X';
-    }
     const unsigned base = conv == 'o' ? 8 : (conv == 'x' || conv == 'X') ? 16 : 10;
     char prefix[2];
     int prefixLen = 0;
-    unsigned long u = (unsigned long)value;
+    unsigned long long u = (unsigned long long)value;
     if (conv == 'd' || conv == 'i') {
         if (value < 0) {
-            u = 0ul - u;
+            u = 0ull - u;
             prefix[prefixLen++] = '-';
         } else if (flags & FF_PLUS) {
             prefix[prefixLen++] = '+';
@@ -155,14 +248,13 @@ int FormatInteger(FormatSink *s, int flags, int width, int precision, char size,
         }
     }
     if (size == 'h') u &= 0xFFFFu;
+    else if (size == 'H') u &= 0xFFu;
+    else if (!Wide64(size)) u &= 0xFFFFFFFFu;
 
     const char *table = conv == 'X' ? kDigitsUpper : kDigitsLower;
-    char buf[32];
-    char *end = buf + sizeof buf, *d = end;
-    while (u) {
-        *--d = table[u % base];
-        u /= base;
-    }
+    char buf[24];
+    char *end = buf + sizeof buf;
+    char *d = Digits(u, base, table, end);
     const int digits = (int)(end - d);
     int zeros = precision - digits;
     if (zeros < 0) zeros = 0;
@@ -238,7 +330,8 @@ int _FormatWideString(const wchar_t *ws, FormatSink *sink, int flags, int width,
     return r;
 }
 
-static int RunDirectives(FormatSink *sink, const char *format, va_list args, int ieee);
+static int RunDirectives(FormatSink *sink, const char *format, va_list args, int ieee,
+                         int *produced = nullptr);
 
 extern "C" int __dofmto(int mode, void *target, const char *format, va_list args, int ieee) {
     if (!format || (mode == FS_STRING && !target)) return -1;
@@ -267,7 +360,9 @@ extern "C" int __dofmto(int mode, void *target, const char *format, va_list args
     return r;
 }
 
-int _FormatBounded(char *buffer, unsigned size, const char *format, va_list args, int ieee) {
+int _FormatBounded(char *buffer, unsigned size, const char *format, va_list args, int ieee,
+                   int *produced) {
+    if (produced) *produced = 0;
     if (!format || (size && !buffer)) return -1;
     char none;
     FormatSink sink;
@@ -277,11 +372,12 @@ int _FormatBounded(char *buffer, unsigned size, const char *format, va_list args
     sink.writer = BoundedWriter;
     sink.buffered = 0;
     sink.buffer = nullptr;
-    return RunDirectives(&sink, format, args, ieee);
+    return RunDirectives(&sink, format, args, ieee, produced);
 }
 
 // The directives of format through a prepared sink.
-static int RunDirectives(FormatSink *sinkp, const char *format, va_list args, int ieee) {
+static int RunDirectives(FormatSink *sinkp, const char *format, va_list args, int ieee,
+                         int *produced) {
     FormatSink &sink = *sinkp;
     const int mode = sink.mode;
     va_list ap;
@@ -338,8 +434,16 @@ static int RunDirectives(FormatSink *sinkp, const char *format, va_list args, in
             }
             if (precision < 0) precision = -1;
         }
+        // size: h, l, L as they were; hh becomes 'H', ll and j 'q', z and
+        // t 'z' (32 bits).  L on an integer conversion counts as ll.
         char size = 0;
-        if (*q == 'h' || *q == 'l' || *q == 'L') size = *q++;
+        switch (*q) {
+        case 'h': size = q[1] == 'h' ? (++q, 'H') : 'h'; ++q; break;
+        case 'l': size = q[1] == 'l' ? (++q, 'q') : 'l'; ++q; break;
+        case 'L': size = 'L'; ++q; break;
+        case 'j': size = 'q'; ++q; break;
+        case 'z': case 't': size = 'z'; ++q; break;
+        }
         const char conv = *q;
 
         int r;
@@ -357,13 +461,21 @@ static int RunDirectives(FormatSink *sinkp, const char *format, va_list args, in
                 r = PaddedText(&sink, &c, 1, flags, width);
             }
             break;
-        case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'p':
-            r = FormatInteger(&sink, flags, width, precision, size, conv, va_arg(ap, unsigned long));
+        case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'p': {
+            // L on an integer conversion keeps its 4-byte slot: a program of
+            // this library's era passes an int to %Ld.
+            unsigned long long raw = (Wide64(size) && conv != 'p')
+                                         ? va_arg(ap, unsigned long long)
+                                         : va_arg(ap, unsigned);
+            r = FormatInteger(&sink, flags, width, precision, size, conv, raw);
             break;
+        }
         case 'n': {
             void *where = va_arg(ap, void *);
             if (where) {
                 if (size == 'h') *(short *)where = (short)total;
+                else if (size == 'H') *(signed char *)where = (signed char)total;
+                else if (size == 'q') *(long long *)where = total;
                 else *(int *)where = total;
             }
             r = 0;
@@ -390,7 +502,9 @@ static int RunDirectives(FormatSink *sinkp, const char *format, va_list args, in
         case 'F':
             if (!ieee) goto not_a_conversion;
             [[fallthrough]];
-        case 'e': case 'E': case 'f': case 'g': case 'G': {
+        case 'e': case 'E': case 'f': case 'g': case 'G': case 'a': case 'A': {
+            // ll and j on a floating conversion mean long double, as L does.
+            if (size == 'q') size = 'L';
             const char sizeConv[2] = { size == 'L' ? 'L' : 'd', conv };
             // The value is taken as its bytes, never loaded into the
             // floating-point unit here.
@@ -429,6 +543,7 @@ static int RunDirectives(FormatSink *sinkp, const char *format, va_list args, in
     }
     va_end(ap);
     // A refused output is negative even when nothing was produced before it.
+    if (produced) *produced = total;
     if (failed) total = total ? -total : -1;
     return nullString ? -1 : total;
 }

@@ -33,6 +33,20 @@ struct _UnsignedScan {
 // space and sign.
 void _ScanUnsigned(const char *text, int base, _UnsignedScan *r);
 
+// The same scan for 64-bit values (strtoll, strtoull and their kin).
+struct _UnsignedScan64 {
+    const char        *end;
+    unsigned long long value;
+    bool               overflow;   // the digits do not fit in 64 bits
+    bool               digits;
+    bool               bad_base;
+};
+void _ScanUnsigned64(const char *text, int base, _UnsignedScan64 *r);
+
+// Float result of strtof: the digits rounded once, from extended precision
+// straight to float.
+float _DigitsToFloat(const char *digits, int e10, unsigned char *range);
+
 // The floating scanners: white space, sign, digits, point, exponent, and
 // with words (always for long double) INFINITY, INF and NAN.  end, when
 // given, receives the first character not taken (the text itself when no

@@ -12,14 +12,14 @@ namespace {
 enum { ITEM_INPUT = -1, ITEM_MATCH = -3, ITEM_NOTCONV = -6 };
 
 const int kNoWidth = 2147483647;
-const int kIntField = 16;      // sign, '0', at most 12 digits, NUL
+const int kIntField = 28;      // sign, '0', at most 23 digits, NUL
 const int kFloatField = 4950;  // stored characters of a floating field
 
 struct Directive {
     bool suppress;
     bool has_width;
     int width;
-    char size;                 // 'h', 'l', 'L' or 0
+    char size;                 // 'h', 'l', 'L', 'H' (hh), 'q' (ll, j), 'z' (z, t) or 0
     unsigned char conv;        // the letter
     bool negated;              // a set that begins with '^'
     const unsigned char *set;
@@ -119,7 +119,8 @@ int Scanner::Literal(unsigned char f) {
     return c < 0 ? ITEM_INPUT : ITEM_MATCH;
 }
 
-// directive: '%' ['*'] [digits] ['h' | 'l' | 'L'] letter
+// directive: '%' ['*'] [digits] [size] letter
+// size:      'h' | 'l' | 'L' | 'hh' | 'll' | 'j' | 'z' | 't'
 // set:       '[' ['^'] [']'] { byte other than ']' } ']'
 // Returns where the walk continues; *letter is the conversion letter.
 const unsigned char *Scanner::Parse(const unsigned char *p, Directive *d, const unsigned char **letter) {
@@ -134,7 +135,13 @@ const unsigned char *Scanner::Parse(const unsigned char *p, Directive *d, const 
     }
     d->width = (int)w;
     d->size = 0;
-    if (*p == 'h' || *p == 'l' || *p == 'L') d->size = (char)*p++;
+    switch (*p) {
+    case 'h': d->size = p[1] == 'h' ? (++p, 'H') : 'h'; ++p; break;
+    case 'l': d->size = p[1] == 'l' ? (++p, 'q') : 'l'; ++p; break;
+    case 'L': d->size = 'L'; ++p; break;
+    case 'j': d->size = 'q'; ++p; break;
+    case 'z': case 't': d->size = 'z'; ++p; break;
+    }
     *letter = p;
     d->conv = *p;
     d->negated = false;
@@ -169,6 +176,8 @@ int Scanner::Convert(Directive &d, bool *counted) {
             void *dst = Destination();
             if (dst) {
                 if (d.size == 'h') *(short *)dst = (short)total_;
+                else if (d.size == 'H') *(signed char *)dst = (signed char)total_;
+                else if (d.size == 'q') *(long long *)dst = total_;
                 else *(long *)dst = total_;
             }
         }
@@ -181,7 +190,7 @@ int Scanner::Convert(Directive &d, bool *counted) {
     case 'F':
         if (!ieee_) return ITEM_NOTCONV;
         [[fallthrough]];
-    case 'e': case 'E': case 'f': case 'g': case 'G':
+    case 'e': case 'E': case 'f': case 'g': case 'G': case 'a': case 'A':
         base = -1;
         break;
     case 's': case 'c': case '[': {
@@ -212,7 +221,10 @@ int Scanner::Integer(Directive &d, void *dst, int base, bool is_signed) {
     int last = -1;        // the last character taken
     int c = -2;           // the character read and not yet taken; -2 none
     int width = d.width;
-    unsigned long value = 0;
+    // ll and j read 64 bits; the other sizes (L among them, which on an
+    // integer stores 32 bits) 32, and narrow the result.
+    const bool wide = d.size == 'q' && d.conv != 'p';
+    unsigned long long value = 0;
     if (width > 0) {
         spaces = count = SkipSpace(&c);
         if (c == '+' || c == '-') {
@@ -242,7 +254,10 @@ int Scanner::Integer(Directive &d, void *dst, int base, bool is_signed) {
                 base = 10;
             }
         }
-        const int max_digits = base == 8 ? 12 : base == 16 ? 9 : 11;
+        // One digit more than the type holds, so that a longer field still
+        // reaches the conversion out of range.
+        const int max_digits = wide ? (base == 8 ? 23 : base == 16 ? 17 : 21)
+                                    : (base == 8 ? 12 : base == 16 ? 9 : 11);
         int stored = 0;
         while (c != -2) {
             unsigned v = 99;
@@ -264,12 +279,17 @@ int Scanner::Integer(Directive &d, void *dst, int base, bool is_signed) {
         if (!stored && last != '0')
             return (c == -1 && count == spaces) ? ITEM_INPUT : ITEM_MATCH;
         buf[n] = 0;
-        value = is_signed ? (unsigned long)strtol(buf, nullptr, base) : strtoul(buf, nullptr, base);
+        if (wide) value = is_signed ? (unsigned long long)strtoll(buf, nullptr, base)
+                                    : strtoull(buf, nullptr, base);
+        else value = is_signed ? (unsigned long)strtol(buf, nullptr, base)
+                               : strtoul(buf, nullptr, base);
     }
     if (dst) {
-        if (d.conv == 'p') *(void **)dst = (void *)value;
+        if (d.conv == 'p') *(void **)dst = (void *)(unsigned long)value;
         else if (d.size == 'h') *(short *)dst = (short)value;
-        else *(unsigned long *)dst = value;
+        else if (d.size == 'H') *(signed char *)dst = (signed char)value;
+        else if (wide) *(unsigned long long *)dst = value;
+        else *(unsigned long *)dst = (unsigned long)value;
     }
     return count;
 }
@@ -310,7 +330,7 @@ void StoreZero(void *dst, char size) {
 int Scanner::Floating(Directive &d, void *dst) {
     int width = d.width;
     if (width == 0) {
-        StoreZero(dst, d.size);
+        StoreZero(dst, d.size == 'q' ? 'L' : d.size);
         return 0;
     }
     char buf[kFloatField + 1];
@@ -361,7 +381,7 @@ int Scanner::Floating(Directive &d, void *dst) {
         return (c == -1 && count == spaces) ? ITEM_INPUT : ITEM_MATCH;
     buf[n] = 0;
     // Converted even without a destination: a field out of range sets errno.
-    ConvertFloat(buf, dst, d.size);
+    ConvertFloat(buf, dst, d.size == 'q' ? 'L' : d.size);
     return count;
 }
 
@@ -388,7 +408,7 @@ int Scanner::Word(Directive &d, void *dst, int c, int count, bool negative) {
         }
     }
     if (dst) {
-        if (d.size == 'L') {
+        if (d.size == 'L' || d.size == 'q') {
             long double v = nan ? _ldposqnan : _ldposinfi;
             *(long double *)dst = negative ? -v : v;
         } else if (d.size == 'l') {

@@ -65,3 +65,11 @@ int fscanf(FILE *stream, const char *format, ...) {
 }
 
 }
+
+// The plain forms over an argument list.
+extern "C" {
+int vscanf(const char *format, va_list args) { return Scan(SCAN_STREAM, stdin, format, args, 0); }
+int vfscanf(FILE *stream, const char *format, va_list args) {
+    return Scan(SCAN_STREAM, stream, format, args, 0);
+}
+}

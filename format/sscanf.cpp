@@ -29,3 +29,7 @@ int sscanf(const char *s, const char *format, ...) {
 }
 
 }
+
+extern "C" int vsscanf(const char *s, const char *format, va_list args) {
+    return _ScanString(s, format, args, 0);
+}

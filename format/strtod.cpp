@@ -159,6 +159,30 @@ double _DigitsToDouble(const char *digits, int e10, unsigned char *range) {
     return result;
 }
 
+// Digits x 10^e10 rounded once, from the extended product straight to
+// float (rounding through double first could round twice).
+float _DigitsToFloat(const char *digits, int e10, unsigned char *range) {
+    const unsigned saved = EnterConversion();
+    volatile float r;
+    if (e10 >= 512) {
+        *range = RANGE_OVERFLOW;
+        r = _fposinfi;
+    } else if (e10 <= -512) {
+        *range = RANGE_UNDERFLOW;
+        r = 0.0f;
+    } else {
+        long double v = FoldDigits(digits);
+        if (e10 > 0) v *= Pow10((unsigned)e10);
+        else if (e10 < 0) v /= Pow10((unsigned)-e10);
+        r = (float)v;
+        if (r > FLT_MAX) { *range = RANGE_OVERFLOW; r = _fposinfi; }
+        else if (r < FLT_MIN) *range = RANGE_UNDERFLOW;
+    }
+    float result = r;
+    LeaveConversion(saved);
+    return result;
+}
+
 // Digits x 10^e10 in extended precision.
 long double _DigitsToLongDouble(const char *digits, int e10, unsigned char *range) {
     const unsigned saved = EnterConversion();
@@ -240,7 +264,40 @@ inline double AtoF(const char *text, bool words) {
 }
 } // namespace
 
+// strtof: the grammar of strtod with the INF and NAN words (as strtold),
+// twenty significant digits, one rounding to float.
+static float ScanFloat(const char *text, char **end, unsigned char *range) {
+    *range = RANGE_OK;
+    FloatScan s;
+    switch (ScanText(text, (const char **)end, true, SCAN_DOUBLE_DIGITS, &s)) {
+    case SCAN_NONE: return 0.0f;
+    case SCAN_INF: return s.negative ? -_fposinfi : _fposinfi;
+    case SCAN_NAN: return s.negative ? -_fposqnan : _fposqnan;
+    }
+    if (s.ndigits == 0) return 0.0f;
+    int e10;
+    if (!ExponentOfTen(s, &e10)) {
+        if (s.exp_sign < 0) { *range = RANGE_UNDERFLOW; return 0.0f; }
+        *range = RANGE_OVERFLOW;
+        return s.negative ? -_fposinfi : _fposinfi;
+    }
+    float v = _DigitsToFloat(s.digits, e10, range);
+    return s.negative ? -v : v;
+}
+
 extern "C" {
+
+float strtof(const char *text, char **end) {
+    if (!text) {
+        if (end) *end = nullptr;
+        errno = EINVAL;
+        return 0.0f;
+    }
+    unsigned char range;
+    float v = ScanFloat(text, end, &range);
+    if (range) errno = ERANGE;
+    return v;
+}
 
 double strtod(const char *text, char **end) { return StrToD(text, end, false); }
 double _strtodieee(const char *text, char **end) { return StrToD(text, end, true); }

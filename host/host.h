@@ -132,8 +132,12 @@ APIRET HostRaiseHandleLimit(long delta, unsigned long *new_max);
 APIRET HostFlushHandle(HFILE h);
 
 // Whether text-mode writes end a line with LF alone instead of CR LF (the
-// setting VXRT_TEXT_EOL=LF, for programs that feed Linux tools); read once.
+// setting VXRT_TEXT_EOL=LF or native, for programs that feed Linux tools);
+// read once.
 bool HostTextWritesLF();
+// Whether text mode translates nothing in either direction: no CR LF, no
+// Ctrl-Z end of file (VXRT_TEXT_EOL=native); read once.
+bool HostTextNative();
 
 // ---- paths and directories ---------------------------------------------
 // Names: "X:" names drive X (C: is "/" unless configured, VXRT_DRIVE_x=dir

@@ -106,10 +106,18 @@ double lgamma(double) __asm__("_gamma");
    results as the functions (which (sqrt)(x) and their addresses still reach);
    a negative or NaN argument to sqrt goes to the function and its error. */
 static __inline__ double _vx_sqrt_inline(double __x) {
-    double __r;
+    /* The unit's 64-bit root rounds correctly to a double unless it lies
+       exactly halfway between two (low 11 bits 0x400): the function settles
+       that case. */
+    union { long double __l; unsigned __w[3]; } __r;
+    double __d;
     if (__builtin_expect(__builtin_isgreaterequal(__x, 0.0), 1)) {
-        __asm__("fsqrt" : "=t"(__r) : "0"(__x));
-        return __r;
+        __asm__("fsqrt" : "=t"(__r.__l) : "0"(__x));
+        if (__builtin_expect((__r.__w[0] & 0x7FF) != 0x400, 1)) {
+            __d = (double)__r.__l;
+            __asm__("" : "+m"(__d));    /* a double, not the 64-bit root */
+            return __d;
+        }
     }
     return (sqrt)(__x);
 }

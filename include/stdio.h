@@ -110,6 +110,14 @@ int sscanf(const char *s, const char *format, ...);
 int _sscanfieee(const char *s, const char *format, ...);
 int _sscanf_ansi(const char *s, const char *format, ...);
 _VX_END
+#ifdef _VX_C99_VISIBLE
+_VX_BEGIN
+/* the plain forms over an argument list */
+int vscanf(const char *format, va_list args);
+int vfscanf(FILE *stream, const char *format, va_list args);
+int vsscanf(const char *s, const char *format, va_list args);
+_VX_END
+#endif
 /* ---- end of formatted input -------------------------------------------- */
 
 _VX_BEGIN

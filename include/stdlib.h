@@ -122,6 +122,20 @@ unsigned long strtoul(const char *s, char **end, int base);
 int atoi(const char *s);
 long atol(const char *s);
 _VX_END
+/* The 64-bit and float conversions: strtoll and strtoull follow strtol's
+   rules (bad base: errno EDOM), strtof reads as strtold does (INF and NAN
+   words, no hexadecimal form) and rounds once to float. */
+#ifdef _VX_C99_VISIBLE
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wlong-long"
+_VX_BEGIN
+__extension__ long long strtoll(const char *s, char **end, int base);
+__extension__ unsigned long long strtoull(const char *s, char **end, int base);
+__extension__ long long atoll(const char *s);
+float strtof(const char *s, char **end);
+_VX_END
+#pragma GCC diagnostic pop
+#endif
 /* ---- end of text to number --------------------------------------------- */
 
 /* ---- sorting, searching, pseudo-random numbers, integer helpers -------- */

@@ -77,4 +77,52 @@ int fputws(const wchar_t *s, struct _FILE *stream);
 int fwide(struct _FILE *stream, int mode);
 _VX_END
 /* ---- end of wide characters ------------------------------------------- */
+
+/* ---- wide text to number ------------------------------------------------
+   As strtol, strtoul, strtod and their kin, over wide text: a number is made
+   of single-byte characters, so the first unit beyond 255 ends it. */
+_VX_BEGIN
+long wcstol(const wchar_t *s, wchar_t **end, int base);
+unsigned long wcstoul(const wchar_t *s, wchar_t **end, int base);
+double wcstod(const wchar_t *s, wchar_t **end);
+_VX_END
+#ifdef _VX_C99_VISIBLE
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wlong-long"
+_VX_BEGIN
+__extension__ long long wcstoll(const wchar_t *s, wchar_t **end, int base);
+__extension__ unsigned long long wcstoull(const wchar_t *s, wchar_t **end, int base);
+float wcstof(const wchar_t *s, wchar_t **end);
+long double wcstold(const wchar_t *s, wchar_t **end);
+_VX_END
+#pragma GCC diagnostic pop
+#endif
+/* ---- end of wide text to number ---------------------------------------- */
+
+/* ---- wide formatted output and input ------------------------------------
+   The plain printf and scanf rules: the wide format (and for swscanf the
+   wide input) is converted to multibyte text as wcstombs converts, the
+   engine runs over it, and swprintf converts its output back.  Results
+   count wide characters; swprintf gives -1 when the output (and its 0)
+   does not fit in n units. */
+struct _FILE;
+_VX_BEGIN
+int swprintf(wchar_t *s, size_t n, const wchar_t *format, ...);
+int vswprintf(wchar_t *s, size_t n, const wchar_t *format, __builtin_va_list args);
+int wprintf(const wchar_t *format, ...);
+int vwprintf(const wchar_t *format, __builtin_va_list args);
+int fwprintf(struct _FILE *stream, const wchar_t *format, ...);
+int vfwprintf(struct _FILE *stream, const wchar_t *format, __builtin_va_list args);
+int swscanf(const wchar_t *s, const wchar_t *format, ...);
+int wscanf(const wchar_t *format, ...);
+int fwscanf(struct _FILE *stream, const wchar_t *format, ...);
+_VX_END
+#ifdef _VX_C99_VISIBLE
+_VX_BEGIN
+int vswscanf(const wchar_t *s, const wchar_t *format, __builtin_va_list args);
+int vwscanf(const wchar_t *format, __builtin_va_list args);
+int vfwscanf(struct _FILE *stream, const wchar_t *format, __builtin_va_list args);
+_VX_END
+#endif
+/* ---- end of wide formatted output and input ---------------------------- */
 #endif

@@ -39,7 +39,7 @@ int filebuf::handle_mode(int h) {
     }
     int hf = _HandleFlags(h);
     if (hf & HF_APPEND) m |= ios::app;
-    if (!(hf & HF_TEXT)) m |= ios::binary;
+    if (!(hf & HF_TEXT) || HostTextNative()) m |= ios::binary;
     return m;
 }
 
@@ -59,6 +59,7 @@ filebuf::~filebuf() { close(); }
 filebuf *filebuf::open(const char *name, int m, int prot) {
     if (opened) return 0;
     if (m & ios::app) m |= ios::out;
+    if (HostTextNative()) m |= ios::binary;   // the host's text: nothing to translate
     if ((m & (ios::out | ios::mustexist | ios::mustnotexist)) ==
         (ios::out | ios::mustexist | ios::mustnotexist))
         return 0;

@@ -377,9 +377,15 @@ int streambuf::xsgetn(char *s, int n) {
     }
 }
 
+// snextc has already advanced gptr; when nothing more comes, gptr is put back
+// at the end of the get area, never past it, so that a putback stays inside
+// the buffer (or fails where there is none).
 int streambuf::x_snextc() {
     if (!(egptr_ && gptr_ == egptr_)) {
-        if (underflow() == EOF) return EOF;
+        if (underflow() == EOF) {
+            if (gptr_ > egptr_) gptr_ = egptr_;
+            return EOF;
+        }
         ++gptr_;
     }
     return gptr_ < egptr_ ? (unsigned char)*gptr_ : underflow();

@@ -402,15 +402,67 @@ struct MaskedFpu {
     ~MaskedFpu() { __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(saved) : "memory"); }
 };
 
+// 10^0 to 10^27, each exact in extended precision.
+const long double kExactPow10[28] = {
+    1e0L, 1e1L, 1e2L, 1e3L, 1e4L, 1e5L, 1e6L, 1e7L, 1e8L, 1e9L, 1e10L, 1e11L, 1e12L, 1e13L,
+    1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L,
+};
+
+// The common short number (at most 19 significant digits, a point, no
+// exponent) converted as _atofieee converts it -- the digits folded exactly
+// in extended precision, one division by an exact power of ten, rounded to
+// double, the sign applied after -- without setting the caller's control
+// word aside.  That is only done when the word already gives extended
+// precision, rounding to nearest and a masked inexact exception: the same
+// operations then give the same value and can raise nothing but the masked
+// inexact flag, which is cleared afterwards as the conversion clears it.
+// Changing the exception masks and back costs several times the conversion.
+bool QuickDouble(const char *text, double *out) {
+    unsigned short cw;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    if ((cw & 0x0F20) != 0x0320 || _DecimalPoint() != '.') return false;
+    const char *p = text;
+    bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    while (*p == '0') ++p;
+    unsigned long long m = 0;
+    int digits = 0, scale = 0;
+    for (; *p >= '0' && *p <= '9'; ++p, ++digits) m = m * 10 + (unsigned)(*p - '0');
+    if (*p == '.') {
+        ++p;
+        if (!digits)
+            for (; *p == '0'; ++p) ++scale;
+        for (; *p >= '0' && *p <= '9'; ++p, ++digits, ++scale) m = m * 10 + (unsigned)(*p - '0');
+    }
+    if (*p || digits > 19 || scale > 27) return false;
+    if (!digits) {
+        *out = 0.0;   // all zeros: +0, whatever the sign
+        return true;
+    }
+    long double v = (long double)m;
+    if (scale) v /= kExactPow10[scale];
+    volatile double r = (double)v;   // the store rounds to double
+    __asm__ volatile("fnclex" ::: "memory");
+    *out = negative ? -r : r;
+    return true;
+}
+
 } // namespace
 
 istream &istream::operator>>(float &v) {
     char text[256];
     int neg, special;
     if (in_float(text, &neg, &special)) {
-        MaskedFpu m;
-        volatile float f = (float)_atofieee(text);
-        v = f;
+        double q;
+        if (QuickDouble(text, &q)) {
+            volatile float f = (float)q;   // within float's range: inexact at most
+            __asm__ volatile("fnclex" ::: "memory");
+            v = f;
+        } else {
+            MaskedFpu m;
+            volatile float f = (float)_atofieee(text);
+            v = f;
+        }
     } else if (special) {
         float x = special == 1 ? _fposinfi : _fposqnan;
         unsigned long bits;
@@ -425,9 +477,11 @@ istream &istream::operator>>(double &v) {
     char text[256];
     int neg, special;
     if (in_float(text, &neg, &special)) {
-        MaskedFpu m;
-        volatile double d = _atofieee(text);
-        v = d;
+        if (!QuickDouble(text, &v)) {
+            MaskedFpu m;
+            volatile double d = _atofieee(text);
+            v = d;
+        }
     } else if (special) {
         const double &x = special == 1 ? _infinity : _dposqnan;
         unsigned char bits[8];

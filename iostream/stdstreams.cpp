@@ -1,12 +1,14 @@
 // The standard streams and how they start and end, stdiobuf over C
 // streams, the _withassign streams and the manipulators.
 #include "iostream/iosimpl.h"
+#include "stdio/stream.h"
 #include <fstream.h>
 #include <iomanip.h>
 #include <stdiostr.h>
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
+#include <errno.h>
 
 int Iostream_init::stdstatus = 0;
 int Iostream_init::initcount = 0;
@@ -21,20 +23,44 @@ alignas(ostream_withassign) unsigned char _ClogStorage[sizeof(ostream_withassign
 namespace {
 alignas(Iostream_init) unsigned char g_init_storage[sizeof(Iostream_init)];
 
-// The standard streams' file buffers take 8192 bytes at first use rather
-// than 1024: a program's output to a file or pipe then costs an eighth of
-// the handle writes.  Everything else is filebuf's.
+// The standard streams' file buffers: filebuf's, with its 1024-byte reserve
+// area, except that a write of at least a buffer's length goes out in one
+// handle write straight from the caller's text (after what was waiting),
+// instead of a buffer's length at a time.
 class StdFilebuf : public filebuf {
 public:
     explicit StdFilebuf(int h) : filebuf(h) {}
-    int doallocate() override {
-        char *p = (char *)_IosNew(8192);
-        if (!p) return EOF;
-        setb(p, p + 8192, 1);
-        return 1;
+    int xsputn(const char *s, int n) override {
+        if (n < blen() || n < 1024 || unbuffered() || !opened) return streambuf::xsputn(s, n);
+        if ((pptr() && pptr() > pbase()) || last_op() == 1) {
+            if (last_op() == 1 ? sync() == EOF : overflow(EOF) == EOF) return 0;
+        }
+        int saved = errno;
+        errno = 0;
+        file_pos = -1;
+        int done = 0;
+        while (done < n) {
+            int w = _write(fd_, s + done, (unsigned)(n - done));
+            if (w <= 0) break;
+            done += w;
+        }
+        if (errno == 0) errno = saved;
+        return done;
+    }
+    // What was read ahead goes back before the stream stops using the
+    // buffer: to the handle where it can be moved back, else in front of
+    // what the C stream f reads next.
+    void hand_back(FILE *f) {
+        if (last_op() != 1 || gptr() >= egptr()) return;
+        const unsigned char *p = (const unsigned char *)gptr();
+        unsigned n = (unsigned)(egptr() - gptr());
+        int saved = errno;
+        if (sync() == EOF) _StreamPutBack(f, p, n);   // the bytes stay in the reserve area
+        errno = saved;
     }
 };
 static_assert(sizeof(StdFilebuf) == sizeof(filebuf), "standard stream buffer layout");
+StdFilebuf *g_cin_buf;   // cin's own buffer, while cin works on it
 
 // Barrier: the fields found in storage are not undefined to the compiler.
 inline void Found(void *p) { __asm__ volatile("" : : "r"(p) : "memory"); }
@@ -169,13 +195,16 @@ Iostream_init::Iostream_init() {
     new (&cout) ostream_withassign;
     new (&cerr) ostream_withassign;
     new (&clog) ostream_withassign;
-    cin = _IosMake<StdFilebuf>(0);
-    cout = _IosMake<StdFilebuf>(1);
-    cerr = _IosMake<StdFilebuf>(2);
-    clog = _IosMake<StdFilebuf>(2);
+    // Text mode first: each buffer takes its mode from its handle, and a
+    // buffer that took the handles as binary would move back over read-ahead
+    // without counting the CRs the handle layer removed.
     _setmode(0, O_TEXT);
     _setmode(1, O_TEXT);
     _setmode(2, O_TEXT);
+    cin = g_cin_buf = _IosMake<StdFilebuf>(0);
+    cout = _IosMake<StdFilebuf>(1);
+    cerr = _IosMake<StdFilebuf>(2);
+    clog = _IosMake<StdFilebuf>(2);
     cin.setf(~0L, ios::skipws);
     cerr.setf(ios::unitbuf);
     cin.tie(&cout);
@@ -231,6 +260,8 @@ void FlushCStreams() {
 void ios::sync_with_stdio() {
     switch (Iostream_init::stdstatus) {
     case 1:
+        if (g_cin_buf && cin.rdbuf() == g_cin_buf) g_cin_buf->hand_back(stdin);
+        g_cin_buf = 0;
         cout.flush();
         cerr.flush();
         clog.flush();

@@ -2,6 +2,7 @@
 // of the handle layer: _read removes every CR and stops at a final Ctrl-Z,
 // _write turns LF into CR LF.
 #include "lowio/lowio.h"
+#include "lowio/eol.h"
 #include "host/host.h"
 #include "startup/errors.h"
 #include <errno.h>
@@ -71,7 +72,7 @@ extern "C" {
 
 int _read(int h, void *buffer, unsigned count) {
     int flags = _HandleFlags(h);
-    if (!(flags & HF_TEXT)) return _RawRead(h, buffer, count);
+    if (!(flags & HF_TEXT) || HostTextNative()) return _RawRead(h, buffer, count);
     if (flags & HF_DEVEOF) return 0;
     unsigned char *b = (unsigned char *)buffer;
     for (;;) {
@@ -148,28 +149,20 @@ int _write(int h, const void *buffer, unsigned count) {
     if (!page) return -1;
     unsigned o = 0;
     int result = (int)count;
-    // Runs without LF are copied whole; each LF becomes CR LF.  The LF whose
-    // CR took the page's last byte starts the next page.
+    // The page is filled in one pass; the LF whose CR takes the page's last
+    // byte starts the next page.
     while (src < end) {
-        unsigned take = kPage - o;
-        if ((unsigned)(end - src) < take) take = (unsigned)(end - src);
-        const unsigned char *lf = (const unsigned char *)memchr(src, '\n', take);
-        unsigned run = lf ? (unsigned)(lf - src) : take;
-        memcpy(page + o, src, run);
-        o += run;
-        src += run;
-        if (lf) {
-            page[o++] = '\r';
-            if (o == kPage) {
-                if (_RawWrite(h, page, kPage) < 0) { result = -1; o = 0; break; }
-                o = 0;
-            }
+        unsigned took;
+        o += eol::Expand(page + o, kPage - o, src, (unsigned)(end - src), &took);
+        src += took;
+        if (src == end) break;
+        bool split = o == kPage - 1;   // stopped at an LF with one byte left
+        if (split) page[o++] = '\r';
+        if (_RawWrite(h, page, o) < 0) { result = -1; o = 0; break; }
+        o = 0;
+        if (split) {
             page[o++] = '\n';
             ++src;
-        }
-        if (o == kPage) {
-            if (_RawWrite(h, page, kPage) < 0) { result = -1; o = 0; break; }
-            o = 0;
         }
     }
     if (o && _RawWrite(h, page, o) < 0) result = -1;

@@ -32,14 +32,16 @@ const double kTwo52 = 4503599627370496.0;
 const double kNegInf = -__builtin_huge_val();
 
 // The caller's control word and exception flags, kept while the function
-// computes with every exception masked and given back on the way out (the
-// register stack is left as the computation leaves it).
+// computes with every exception masked, rounding to nearest (the recurrences
+// and series would carry a directed rounding's bias through every step), and
+// given back on the way out (the register stack is left as the computation
+// leaves it).
 class FpScope {
     unsigned short cw_, sw_;
 public:
     FpScope() {
         __asm__ volatile("fnstcw %0\n\tfnstsw %1" : "=m"(cw_), "=m"(sw_) : : "memory");
-        unsigned short masked = cw_ | 0x3F;
+        unsigned short masked = (unsigned short)((cw_ | 0x3F) & ~0x0C00);
         __asm__ volatile("fldcw %0" : : "m"(masked) : "memory");
     }
     double Done(long double r) {
@@ -58,6 +60,8 @@ public:
     }
 };
 
+// The unit's 64-bit root (sqrt itself rounds to a double).
+inline long double Sqrt(long double v) { long double r; __asm__("fsqrt" : "=t"(r) : "0"(v)); return r; }
 inline long double Sin(long double w) { long double r; __asm__("fsin" : "=t"(r) : "0"(w)); return r; }
 inline long double Cos(long double w) { long double r; __asm__("fcos" : "=t"(r) : "0"(w)); return r; }
 inline double Double(long double v) { volatile double d = (double)v; return d; }
@@ -72,7 +76,7 @@ inline void AfterMask(double &x) { __asm__ volatile("" : "+m"(x)); }
 // double a.
 long double LargeArg(double a, const double *A, const double *B, long double shift, bool sine) {
     long double z = 32.0L / ((long double)a * a) - 1;
-    long double amp = (0.75L + _ChebyshevSum(A, 20, z)) / sqrt(a);
+    long double amp = (0.75L + _ChebyshevSum(A, 20, z)) / Sqrt(a);
     long double w = _ChebyshevSum(B, 23, z) / a - shift;
     long double ca = cos(a), sa = sin(a), cw = Cos(w), sw = Sin(w);
     // cos(a + w) and sin(a + w)
@@ -260,17 +264,23 @@ extern "C" double _yn(int n, double x) {
     long double y0 = _y0(x), y1 = _y1(x);
     double nn = (double)m;
     double q = pow(16.0, -1024.6514961294722 / (3 * nn));
+    // Y(n) of a small x is a large negative number; an overflow is -inf,
+    // +inf for a negative odd order.
+    const double overflow = negate ? -kNegInf : kNegInf;
     long double v;
     if (x > (nn + 1) * q) {
         double a = Double(y0), b = Double(y1);
         for (unsigned k = 1; k < m; ++k) {
-            double c = Double(2.0L * k / x * b - a);
+            long double c = 2.0L * k / x * b - a;
+            // Y(k) grows with k below x's order: a term beyond the double
+            // range is the result's overflow, reported like the others.
+            if (c < -DBL_MAX || c > DBL_MAX) return s.Error(OVERFLOW, "_yn", 2, x, (double)n, overflow);
             a = b;
-            b = c;
+            b = Double(c);
         }
         v = b;
     } else {
-        if (x < 2 * sqrt(nn * q)) return s.Error(OVERFLOW, "_yn", 2, x, (double)n, kNegInf);
+        if (x < 2 * sqrt(nn * q)) return s.Error(OVERFLOW, "_yn", 2, x, (double)n, overflow);
         long double a = y0, b = y1;
         for (unsigned k = 1; k < m; ++k) {
             long double c = 2.0L * k / x * b - a;
@@ -279,7 +289,7 @@ extern "C" double _yn(int n, double x) {
         }
         v = b;
         if (v > -DBL_MIN && v < DBL_MIN) return s.Error(UNDERFLOW, "_yn", 2, x, (double)n, 0.0);
-        if (v < -DBL_MAX) return s.Error(OVERFLOW, "_yn", 2, x, (double)n, kNegInf);
+        if (v < -DBL_MAX) return s.Error(OVERFLOW, "_yn", 2, x, (double)n, overflow);
     }
     return s.Done(negate ? -v : v);
 }

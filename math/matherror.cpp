@@ -78,7 +78,8 @@ struct Choice { u64 result; int err; };   // err 0: errno unchanged
 Choice PowDefault(int code, double x, double y) {
     bool odd = IsOddInteger(y);
     bool xinf = Classify(Bits(&x)) == 2, yinf = Classify(Bits(&y)) == 2;
-    if (y == 0) return (x == 0 || xinf) ? Choice{ kPosZero, 1 } : Choice{ kOne, 0 };
+    // x^0 is 1 for every x but 0 (pow itself returns it without an error).
+    if (y == 0) return x == 0 ? Choice{ kPosZero, 1 } : Choice{ kOne, 0 };
     if (y == 1) return Choice{ Bits(&x), 0 };
     if (x == 0) return Choice{ kPosZero, y < 0 ? 1 : 0 };
     if (yinf && y > 0) {
@@ -104,8 +105,9 @@ Choice PowDefault(int code, double x, double y) {
         if (xinf && (x > 0 || IsInteger(y))) return Choice{ negative ? kNegInf : kPosInf, 2 };
         return Choice{ kPosZero, 1 };
     }
-    // x < 0 and y < 0
-    if (y < -2147483647.0 || !IsInteger(y)) return Choice{ kPosZero, 1 };
+    // x < 0 and y < 0: an integer y of any size (every one from 2^53 on is
+    // even) is a range error, any other a domain error
+    if (!IsInteger(y)) return Choice{ kPosZero, 1 };
     if (code == 3002) return Choice{ negative ? kNegInf : kPosInf, 2 };
     return Choice{ negative ? kNegZero : kPosZero, 2 };
 }

@@ -15,7 +15,9 @@
 // still attributed to it; each has a function-range entry carrying its number.
 
 #define ARG1  8(%ebp)
+#define ARG1H 12(%ebp)
 #define ARG2  16(%ebp)
+#define ARG2H 20(%ebp)
 #define TMP   -24(%ebp)
 #define CWS   -28(%ebp)
 #define CWN   -26(%ebp)
@@ -81,6 +83,53 @@
         addl $16, %esp
         frstor (%esp)
         addl $112, %esp
+        .endm
+
+        // Goes on at label back unless the double at lo/hi is an infinity and
+        // invalid is masked.  Unmasked, the computation's invalid operation
+        // (inf - inf) is the error route's, as for every other function; with
+        // exceptions masked the caller gets the function's limit instead of
+        // the unit's NaN.
+        .macro MASKED_INF lo, hi, back
+        cmpl $0, \lo
+        jne \back
+        movl \hi, %eax
+        andl $0x7FFFFFFF, %eax
+        cmpl $0x7FF00000, %eax
+        jne \back
+        fnstcw CWS
+        testb $1, CWS
+        jz \back
+        .endm
+
+        // Jumps to label to when the double's exponent is all ones (an
+        // infinity or a NaN).
+        .macro IF_NONFINITE hi, to
+        movl \hi, %eax
+        notl %eax
+        testl $0x7FF00000, %eax
+        jz \to
+        .endm
+
+        // Rounding to nearest for a computation that relies on it (argument
+        // reduction, the unit's constants), whatever the caller's mode: the
+        // caller's word is kept in CWS; NEAREST_END gives it back.  Nothing
+        // is loaded when the caller rounds to nearest already.
+        .macro NEAREST_BEGIN
+        fnstcw CWS
+        movzwl CWS, %eax
+        testl $0x0C00, %eax
+        jz .Lnb\@
+        andl $0xF3FF, %eax
+        movw %ax, CWN
+        fldcw CWN
+.Lnb\@:
+        .endm
+        .macro NEAREST_END
+        testw $0x0C00, CWS
+        jz .Lne\@
+        fldcw CWS
+.Lne\@:
         .endm
 
         // The result converted once to a double, so that overflow and
@@ -188,9 +237,31 @@ _VxMathReturn:
 
 // ---------------------------------------------------------------- simple ones
 
+        // The unit's 64-bit root, rounded to a double, is the correctly rounded
+        // root except when it lies exactly halfway between two doubles (its
+        // low 11 bits 0x400; the exact root never does): then the root is
+        // taken again under 53-bit precision control, which rounds once.
         ENTER sqrt
         fldl ARG1
         fsqrt
+        fld %st(0)
+        fstpt SCR
+        movl SCR, %eax
+        andl $0x7FF, %eax
+        cmpl $0x400, %eax
+        je 1f
+        TODOUBLE
+        RETURN
+1:      fstp %st(0)
+        fnstcw CWS
+        movzwl CWS, %eax
+        andl $0xFCFF, %eax
+        orl $0x0200, %eax
+        movw %ax, CWN
+        fldcw CWN
+        fldl ARG1
+        fsqrt
+        fldcw CWS
         RETURN
         FINISH sqrt, 18
 
@@ -215,9 +286,19 @@ _VxMathReturn:
         FINISH log10, 1
 
         ENTER exp
+        IF_NONFINITE ARG1H, .Lexp_nf
+.Lexp_go:
         fldl ARG1
         EXPE
         TODOUBLE
+        RETURN
+.Lexp_nf:
+        MASKED_INF ARG1, ARG1H, .Lexp_go
+        testb $0x80, 15(%ebp)    // e^inf = inf, e^-inf = +0
+        jnz 1f
+        fldl ARG1
+        RETURN
+1:      fldz
         RETURN
         FINISH exp, 3
 
@@ -249,7 +330,12 @@ _VxMathReturn:
         fsub %st(2), %st
         fmulp
         fsqrt
-        fxch
+        fldz                     // +0, not the -0 of (1 + x)(1 - x) rounding down
+        fucomip %st(1), %st
+        jne 1f
+        jp 1f
+        fabs
+1:      fxch
         fpatan
         RETURN
         FINISH acos, 7
@@ -323,10 +409,21 @@ _VxMathReturn:
         fld1
         fadd %st(1), %st
         fstp %st(1)
-3:      fstl (%ecx)
-        fsubr %st(1), %st
-        fstp %st(1)
-        RETURN
+3:      fld %st(0)
+        fsubr %st(2), %st        // x - n, n, x
+        fstp %st(2)              // n, x - n
+        // both parts take the sign of x, a zero part too
+        movb 15(%ebp), %al
+        fabs
+        testb $0x80, %al
+        jz 4f
+        fchs
+4:      fstpl (%ecx)
+        fabs
+        testb $0x80, %al
+        jz 5f
+        fchs
+5:      RETURN
         FINISH modf, 29
 
         // floor and ceil round in the caller's mode and step back by one when
@@ -395,7 +492,15 @@ _VxMathReturn:
 
 // ------------------------------------------------------------------- pow
 
+        // x^y.  y = 0 gives 1 for every x but 0 (code 2006) and a NaN.
         ENTER pow
+        movl ARG2H, %eax
+        andl $0x7FFFFFFF, %eax
+        orl ARG2, %eax
+        jz .Lpow_y0
+        IF_NONFINITE ARG1H, .Lpow_xnf
+        IF_NONFINITE ARG2H, .Lpow_ynf
+.Lpow_go:
         fldl ARG2               // y
         fldl ARG1               // x, y
         fldz
@@ -415,37 +520,119 @@ _VxMathReturn:
         RETURN
 .Lpow_nz:
         jb .Lpow_pos            // 0 < x
-        // x < 0
-        fldl .Ltwo53            // 2^53 ? y
-        fucomip %st(2), %st
-        jbe .Lpow_pos           // y >= 2^53 (or NaN): invalid on the negative x
+        // x < 0: an integer y gives |x|^y, negated when y/2 is not an
+        // integer; every y of 2^53 or more in magnitude is an even integer;
+        // any other y is invalid on the negative x
+        fld %st(1)
+        fabs
+        fldl .Ltwo53
+        fucomip %st(1), %st     // 2^53 ? |y|
+        fstp %st(0)
+        jp .Lpow_pos
+        jbe .Lpow_even
         fld %st(1)
         frndint
         fucomip %st(2), %st
-        jne .Lpow_pos           // not an integer: invalid
+        jne .Lpow_pos
         jp .Lpow_pos
-        // integer y: |x|^y, negated when y/2 is not an integer
-        fabs
         fld %st(1)
         fmull .Lhalf
         fld %st(0)
         frndint
         fucomip %st(1), %st
         fstp %st(0)
-        je 2f
+        je .Lpow_even
+        fabs
         fyl2x
         EXP2
         TODOUBLE
         fchs
         RETURN
-2:      fyl2x
-        EXP2
-        TODOUBLE
-        RETURN
+.Lpow_even:
+        fabs
 .Lpow_pos:
         fyl2x                   // y·log2 x
         EXP2
         TODOUBLE
+        RETURN
+.Lpow_y0:
+        movl ARG1H, %eax
+        andl $0x7FFFFFFF, %eax
+        movl %eax, %ecx
+        orl ARG1, %ecx
+        jz .Lpow_go             // 0^0
+        cmpl $0x7FF00000, %eax
+        jb 1f
+        ja .Lpow_go             // a NaN x
+        cmpl $0, ARG1
+        jne .Lpow_go
+1:      fld1
+        RETURN
+        // With exceptions masked, an infinite x or y gives the limit; a NaN
+        // (and, unmasked, the error route) is the computation's.
+.Lpow_xnf:
+        MASKED_INF ARG1, ARG1H, .Lpow_go
+        movl ARG2H, %eax        // a NaN y
+        andl $0x7FFFFFFF, %eax
+        cmpl $0x7FF00000, %eax
+        jb 1f
+        ja .Lpow_go
+        cmpl $0, ARG2
+        jne .Lpow_go
+1:      // %ecx = 1 for an odd integer y
+        xorl %ecx, %ecx
+        fldl ARG2
+        fld %st(0)
+        frndint
+        fucomip %st(1), %st
+        jne 2f
+        jp 2f
+        fmull .Lhalf
+        fld %st(0)
+        frndint
+        fucomip %st(1), %st
+        je 2f
+        incl %ecx
+2:      fstp %st(0)
+        // (±inf)^y: an infinity for y > 0, a zero for y < 0, negative for a
+        // negative x to an odd power
+        testb $0x80, 23(%ebp)
+        jnz 3f
+        fldl ARG1
+        fabs
+        jmp 4f
+3:      fldz
+4:      testb $0x80, 15(%ebp)
+        jz 5f
+        testl %ecx, %ecx
+        jz 5f
+        fchs
+5:      RETURN
+.Lpow_ynf:
+        MASKED_INF ARG2, ARG2H, .Lpow_go
+        movl ARG1H, %eax        // 0^(±inf): the x = 0 rules
+        andl $0x7FFFFFFF, %eax
+        orl ARG1, %eax
+        jz .Lpow_go
+        // x^(±inf): 1 for |x| = 1; otherwise an infinity when |x| > 1 and
+        // y = +inf or |x| < 1 and y = -inf, else +0
+        fldl ARG1
+        fabs
+        fld1
+        fucomip %st(1), %st     // 1 ? |x|
+        fstp %st(0)
+        je 3f
+        seta %cl                // |x| < 1
+        movb 23(%ebp), %al
+        shrb $7, %al            // y < 0
+        cmpb %al, %cl
+        jne 2f
+        fldl ARG2               // |x| < 1, y = -inf or |x| > 1, y = +inf
+        fabs
+        RETURN
+2:      fldz
+        RETURN
+3:      fld1
         RETURN
         FINISH pow, 5
 
@@ -559,7 +746,18 @@ _VxMathReturn:
 
         // st0 = x  ->  st0 = f, st1 = x: the unit's function of x directly;
         // the unit's report that x is out of its range (C2) is error 2017.
-        .macro DIRECT insn, num
+        // For 2^16 <= |x| < 2^63 the direct result would never be kept
+        // (|f|·32768 and g stay below |x|): x goes to label reduce at once.
+        .macro DIRECT insn, num, reduce
+        movl ARG1H, %eax
+        andl $0x7FF00000, %eax
+        cmpl $0x40F00000, %eax
+        jb .Ldd\@
+        cmpl $0x43E00000, %eax
+        jae .Ldd\@
+        fldl ARG1
+        jmp \reduce
+.Ldd\@:
         fldl ARG1
         fld %st(0)
         \insn
@@ -613,37 +811,45 @@ _VxMathReturn:
         .endm
 
         ENTER sin
-        DIRECT fsin, 10
+        DIRECT fsin, 10, .Lsin_reduce
         fld %st(0)               // |f|·32768 >= |x| keeps f
         fabs
         fmull .Lk32768
         KEEP_IF_ACCURATE
+.Lsin_reduce:
+        NEAREST_BEGIN
         REDUCED_SINCOS fsin, fcos
         testl $2, %eax           // negated for q = 2 or 3
         jz 5f
         fchs
-5:      RETURN
+5:      NEAREST_END
+        RETURN
         FINISH sin, 10
 
         ENTER cos
-        DIRECT fcos, 11
+        DIRECT fcos, 11, .Lcos_reduce
         fld %st(0)
         fabs
         fmull .Lk32768
         KEEP_IF_ACCURATE
+.Lcos_reduce:
+        NEAREST_BEGIN
         REDUCED_SINCOS fcos, fsin
         incl %eax                // negated for q = 1 or 2
         testl $2, %eax
         jz 5f
         fchs
-5:      RETURN
+5:      NEAREST_END
+        RETURN
         FINISH cos, 11
 
         ENTER tan
-        DIRECT fptan, 12
+        DIRECT fptan, 12, .Ltan_reduce
         fstp %st(0)              // the 1.0 fptan pushes
         TAN_MEASURE
         KEEP_IF_ACCURATE
+.Ltan_reduce:
+        NEAREST_BEGIN
         REDUCE
         fptan
         fstp %st(0)
@@ -653,13 +859,16 @@ _VxMathReturn:
         fdiv %st(1), %st
         fchs
         fstp %st(1)
-5:      RETURN
+5:      NEAREST_END
+        RETURN
         FINISH tan, 12
 
 // ------------------------------------------------------------ hyperbolic
 
         // (E + 1/E)/2
         ENTER cosh
+        IF_NONFINITE ARG1H, .Lcosh_nf
+.Lcosh_go:
         fldl ARG1
         EXPE
         fld1
@@ -668,9 +877,16 @@ _VxMathReturn:
         fmull .Lhalf
         TODOUBLE
         RETURN
+.Lcosh_nf:
+        MASKED_INF ARG1, ARG1H, .Lcosh_go
+        fldl ARG1
+        fabs
+        RETURN
         FINISH cosh, 15
 
         ENTER sinh
+        IF_NONFINITE ARG1H, .Lsinh_nf
+.Lsinh_go:
         fldl ARG1
         fldl2e
         fmul %st(1), %st         // t, x
@@ -702,6 +918,10 @@ _VxMathReturn:
         fstp %st(1)
         fmull .Lhalf
         TODOUBLE
+        RETURN
+.Lsinh_nf:
+        MASKED_INF ARG1, ARG1H, .Lsinh_go
+        fldl ARG1
         RETURN
         FINISH sinh, 14
 
@@ -836,6 +1056,8 @@ _VxMathReturn:
         FINISH _erf, 19
 
         ENTER _erfc
+        IF_NONFINITE ARG1H, .Lerfc_nf
+.Lerfc_go:
         ERF_ENTER
         CMPC fld1,
         jbe 1f
@@ -862,12 +1084,21 @@ _VxMathReturn:
         fsubrl .Ltwo
 7:      TODOUBLE
         RETURN
+.Lerfc_nf:                       // erfc(inf) = +0, erfc(-inf) = 2
+        MASKED_INF ARG1, ARG1H, .Lerfc_go
+        fldz
+        testb $0x80, 15(%ebp)
+        jz 1f
+        faddl .Ltwo
+1:      RETURN
         FINISH _erfc, 20
 
 // ------------------------------------------------------------------ gamma
 
         // ln Γ(x) for x > 0
         ENTER _gamma
+        IF_NONFINITE ARG1H, .Lgamma_nf
+.Lgamma_go:
         fldl ARG1
         fldz
         fucomip %st(1), %st
@@ -974,6 +1205,12 @@ _VxMathReturn:
         faddp
         fstp %st(1)
         TODOUBLE
+        RETURN
+.Lgamma_nf:                      // ln Γ(inf) = inf; -inf is x <= 0
+        MASKED_INF ARG1, ARG1H, .Lgamma_go
+        testb $0x80, 15(%ebp)
+        jnz .Lgamma_go
+        fldl ARG1
         RETURN
         FINISH _gamma, 22
 

@@ -5,6 +5,7 @@
 #include "stdio/stream.h"
 #include "startup/errors.h"
 #include "host/host.h"
+#include "lowio/eol.h"
 #include <string.h>
 #include "startup/legacy_alias.h"
 
@@ -305,18 +306,11 @@ unsigned _WriteOut(FILE *f, const unsigned char *data, unsigned n) {
     const unsigned char *last = e;
     while (last > p && last[-1] != '\n') --last;
     while (p < last) {
-        unsigned room = READAHEAD_SIZE - used, avail = (unsigned)(last - p);
-        unsigned k = CopyUntil(area + used, p, avail < room ? avail : room, '\n');
-        used += k;
-        in_area += k;
-        p += k;
-        if (*p == '\n' && READAHEAD_SIZE - used >= 2) {
-            area[used++] = '\r';
-            area[used++] = '\n';
-            ++in_area;
-            ++p;
-            continue;
-        }
+        unsigned took;
+        used += eol::Expand(area + used, READAHEAD_SIZE - used, p, (unsigned)(last - p), &took);
+        in_area += took;
+        p += took;
+        if (p == last) break;
         // The area is full before the line's LF: write it, then the rest of
         // the line straight from the data, and start again with CR LF.
         if (!flush_area()) return done;
@@ -413,6 +407,22 @@ int _UngetByte(int c, FILE *f) {
     f->state &= ~ST_EOF;
     f->last_op = OP_READ;
     return c;
+}
+
+bool _StreamPutBack(FILE *f, const unsigned char *data, unsigned n) {
+    if (!n) return true;
+    if (f->buf_mode == _IONBF || !f->buf_base || f->last_op == OP_WRITE || (f->state & ST_ERROR) ||
+        !(f->open_mode & (OM_READ | OM_UPDATE)))
+        return false;
+    unsigned unread = f->last_op == OP_READ ? f->count : 0;
+    if (unread + n > f->bufsize) return false;
+    memmove(f->buf_base + n, f->cur, unread);
+    memcpy(f->buf_base, data, n);
+    f->cur = f->buf_base;
+    f->count = unread + n;
+    f->state &= ~ST_EOF;
+    f->last_op = OP_READ;
+    return true;
 }
 
 extern "C" {

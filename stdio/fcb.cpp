@@ -134,8 +134,19 @@ unsigned long _UnreadRaw(FILE *f) {
 
 // Ends the current read or write: unread bytes go back to the file, waiting
 // bytes go out.
+// The error indicator refuses new work, not bytes an earlier call accepted:
+// those still go out, and the flush fails only when the host refuses them.
 int _Flush(FILE *f) {
-    if (f->state & ST_ERROR) { errno = 8; return 1; }
+    if (f->state & ST_ERROR) {
+        if (f->last_op != OP_WRITE || f->buf_mode == _IONBF || !f->count) { errno = 8; return 1; }
+        unsigned n = f->count;
+        unsigned w = _WriteOut(f, f->buf_base, n);
+        f->cur = f->buf_base;
+        f->count = 0;
+        if (w < n) return 1;
+        f->last_op = OP_NEITHER;
+        return 0;
+    }
     if (f->last_op == OP_NONE) { f->last_op = OP_NEITHER; return 0; }
     if (f->buf_mode == _IONBF) {
         f->unget_count = 0;
@@ -254,7 +265,10 @@ extern "C" int _fileno(FILE *f) {
     return (int)f->handle;
 }
 
+// Under the host-native text setting a handle stream's text mode is the
+// host's own: nothing to translate in either direction, as in binary mode.
 void _test_handle(FILE *f) {
+    if (HostTextNative()) f->text = 0;
     unsigned long type, attr;
     if (HostQueryHandleType(f->handle, &type, &attr)) return;
     if ((type & 0xFF) != HOST_HANDTYPE_FILE) {

@@ -141,4 +141,8 @@ int _StreamOut(const char *data, FILE *f, unsigned n);
 int _getcx(FILE *f);
 // Pushes c back (at most two pending); c, or -1.
 int _UngetByte(int c, FILE *f);
+// Puts n bytes, already translated, in front of what a buffered reading
+// stream delivers next (the stream classes hand over what they read ahead
+// this way); false, with nothing changed, when they do not fit.
+bool _StreamPutBack(FILE *f, const unsigned char *data, unsigned n);
 #endif

@@ -1,6 +1,8 @@
 /* Accuracy probe: reads "name xhi xlo yhi ylo" lines (argument bits as two
    32-bit halves) and prints the result's bits "hi lo" per line.  Built with
-   vxcc and with the system compiler and libm by tools/mathacc.py. */
+   vxcc and with the system compiler and libm by tools/mathacc.py.  An
+   argument "down", "up" or "zero" computes under that rounding mode of the
+   x87 unit (its control word alone: both libraries compute there). */
 #include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -52,8 +54,19 @@ static double Call(const char *f, double x, double y) {
     return 0;
 }
 
-int main(void) {
+static unsigned short ControlWord(void) {
+    unsigned short cw;
+    __asm__ volatile("fnstcw %0" : "=m"(cw));
+    return cw;
+}
+static void SetControlWord(unsigned short cw) { __asm__ volatile("fldcw %0" : : "m"(cw)); }
+
+int main(int argc, char **argv) {
     char line[200], name[32];
+    unsigned short nearest = ControlWord(), mode = nearest;
+    if (argc > 1 && !strcmp(argv[1], "down")) mode = (unsigned short)((nearest & ~0xC00) | 0x400);
+    if (argc > 1 && !strcmp(argv[1], "up")) mode = (unsigned short)((nearest & ~0xC00) | 0x800);
+    if (argc > 1 && !strcmp(argv[1], "zero")) mode = (unsigned short)(nearest | 0xC00);
     while (fgets(line, sizeof line, stdin)) {
         char *p = line, *q;
         unsigned a, b, c, d, w[2];
@@ -66,7 +79,9 @@ int main(void) {
         b = strtoul(p, &p, 10);
         c = strtoul(p, &p, 10);
         d = strtoul(p, &p, 10);
+        SetControlWord(mode);
         r = Call(name, Of(a, b), Of(c, d));
+        SetControlWord(nearest);
         memcpy(w, &r, 8);
         printf("%u %u\n", w[1], w[0]);
     }

@@ -1,16 +1,18 @@
 #!/usr/bin/python3
 # Accuracy of the math functions in units in the last place, against mpmath,
 # with the system libm side by side.
-#   /usr/bin/python3 tools/mathacc.py BUILD_DIR [samples]
+#   /usr/bin/python3 tools/mathacc.py BUILD_DIR [samples [down|up|zero]]
 # Builds tools/mathacc.c with BUILD_DIR/bin/vxcc and with gcc -m32 -lm, runs
 # both over the same seeded random arguments (seed 20261225) and prints a
-# Markdown table of the largest and mean error of each function.
+# Markdown table of the largest and mean error of each function, against the
+# exact value, under rounding to nearest or the rounding mode given.
 import os, random, struct, subprocess, sys, tempfile
 import mpmath as mp
 
 mp.mp.dps = 50
 build = sys.argv[1] if len(sys.argv) > 1 else 'build'
 N = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
+mode = sys.argv[3:4]
 here = os.path.dirname(os.path.abspath(__file__))
 src = os.path.join(here, 'mathacc.c')
 rng = random.Random(20261225)
@@ -100,7 +102,7 @@ for name, label, gen, ref in FUNCS:
     text = ''.join('%s %d %d %d %d\n' % ((name,) + halves(x) + halves(y)) for x, y in args)
     res = {}
     for side, exe in (('vx', vx), ('sys', sysb)):
-        out = subprocess.run([exe], input=text.encode(), stdout=subprocess.PIPE, check=True).stdout.decode()
+        out = subprocess.run([exe] + mode, input=text.encode(), stdout=subprocess.PIPE, check=True).stdout.decode()
         vals = [of(*map(int, l.split())) for l in out.replace('\r', '').split('\n') if l]
         errs = [ulps(g, r) for g, r in zip(vals, refs)]
         worst = max(range(len(errs)), key=lambda i: errs[i])

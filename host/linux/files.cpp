@@ -279,12 +279,26 @@ APIRET HostFlushHandle(HFILE h) {
 
 } // extern "C"
 
-bool HostTextWritesLF() {
-    static int lf = -1;
-    if (lf < 0) {
+namespace {
+// VXRT_TEXT_EOL: 0 unset (CR LF, Ctrl-Z ends), 1 "LF" (writes LF alone),
+// 2 "native" (text mode translates nothing either way).
+int TextSetting() {
+    static int mode = -1;
+    if (mode < 0) {
         const char *v = hostimpl::Setting("VXRT_TEXT_EOL");
-        lf = v && (v[0] == 'L' || v[0] == 'l') && (v[1] == 'F' || v[1] == 'f') && !v[2];
+        auto is = [v](const char *w) {
+            if (!v) return false;
+            int i = 0;
+            for (; w[i]; ++i)
+                if ((v[i] | 0x20) != w[i]) return false;
+            return v[i] == 0;
+        };
+        mode = is("lf") ? 1 : is("native") ? 2 : 0;
     }
-    return lf != 0;
+    return mode;
 }
+} // namespace
+
+bool HostTextWritesLF() { return TextSetting() != 0; }
+bool HostTextNative() { return TextSetting() == 2; }
 

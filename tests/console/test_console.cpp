@@ -347,10 +347,11 @@ TEST(cgets_limits_and_edits_the_line) {
 
 void EchoAndFormats() {
     Report(_getche());
-    Report(_cprintf("[%d:%s]", 42, "ok"));
-    int a = 0, b = 0;
-    Report(_cscanf("%d %x", &a, &b));
-    Report(a);
+    Report(_cprintf("[%d:%s:%lld]", 42, "ok", -9000000000LL));
+    long long a = 0;
+    int b = 0;
+    Report(_cscanf("%lld %x", &a, &b));
+    Report(a == -9000000123LL);
     Report(b);
     Report(_getch());          // the CR that ended the field, pushed back, not echoed again
     Report(_putch('!'));
@@ -362,14 +363,14 @@ void EchoAndFormats() {
 }
 
 TEST(getche_echoes_and_console_formats_use_the_terminal) {
-    static const Step steps[] = { { WAIT_KEYS, 0, 0 }, { SEND, "k123 ff\r\x1b[A", 0 }, { END, 0, 0 } };
+    static const Step steps[] = { { WAIT_KEYS, 0, 0 }, { SEND, "k-9000000123 ff\r\x1b[A", 0 }, { END, 0, 0 } };
     Run r;
     RunOnPty(&r, EchoAndFormats, steps);
     ExpectCleanRun(r);
-    const int want[] = { 'k', 7, 2, 123, 255, 13, '!', 0, 'p', 0xE0, 72 };
+    const int want[] = { 'k', 19, 2, 1, 255, 13, '!', 0, 'p', 0xE0, 72 };
     ExpectReports(r, want, 11);
     r.out[r.out_len] = 0;
-    EXPECT_STREQ(r.out, "k[42:ok]123 ff\r!done\r\n\xe0H");
+    EXPECT_STREQ(r.out, "k[42:ok:-9000000000]-9000000123 ff\r!done\r\n\xe0H");
 }
 
 // ---- signals during a wait -----------------------------------------------

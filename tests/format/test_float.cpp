@@ -137,22 +137,24 @@ namespace {
 struct ExtArg { unsigned long long mant; unsigned short se, pad; };
 } // namespace
 
-TEST(plain_forms_lay_out_non_finite_values_as_zero) {
+// The plain and _ansi forms print infinities and NaNs as the ieee forms do
+// (they used to lay them out as the digits of zero).
+TEST(plain_forms_print_non_finite_values_as_words) {
     struct Case { unsigned long long d; ExtArg x; const char *want; };
     static const Case cases[] = {
         { 0x7FF0000000000000ull, { 0x8000000000000000ull, 0xFFFF, 0 },
-          "0.000000|0.000000e+00|0|-0.000000E+00" },                      // +inf, -inf
-        { 0x7FF8000000000000ull, { 0xC000000000000000ull, 0x7FFF, 0 },
-          "0.000000|0.000000e+00|0|0.000000E+00" },                       // quiet NaNs
+          "infinity|infinity|infinity|-INFINITY|infinity" },              // +inf, -inf
+        { 0xFFF8000000000000ull, { 0xC000000000000000ull, 0x7FFF, 0 },
+          "-nan|-nan|-nan|NAN|-nan" },                                     // quiet NaNs
         { 0x7FF0000000000001ull, { 0x8000000000000001ull, 0x7FFF, 0 },
-          "0.000000|0.000000e+00|0|0.000000E+00" },                       // signalling NaNs
+          "nan|nan|nan|NAN|nan" },                                         // signalling NaNs
     };
     for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
         CASE("value", i);
         vxh::Child c;
         vxh::RunChild(&c, [](void *arg) {
             const Case *k = (const Case *)arg;
-            int r = Ansi("%f|%e|%g|%LE", k->d, k->d, k->d, k->x);
+            int r = Ansi("%f|%e|%g|%LE|%a", k->d, k->d, k->d, k->x, k->d);
             printf("%s %d", out, r);
             fflush(stdout);
         }, (void *)&cases[i]);

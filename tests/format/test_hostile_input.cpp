@@ -128,11 +128,11 @@ TEST(unnormals_print_as_nans_under_the_default_control_word) {
         const bool neg = kUnnormals[i].se & 0x8000;
         _sprintfieee(out, "%Lg|%Le|%Lf|%LE", v, v, v, v);
         EXPECT_STREQ(out, neg ? "-nan|-nan|-nan|-NAN" : "nan|nan|nan|NAN");
-        // without the special-value test, NaNs lay out as the digits of zero
-        _sprintf_ansi(out, "%Lg|%Le|%.2Lf", v, v, v);
-        EXPECT_STREQ(out, neg ? "-0|-0.000000e+00|-0.00" : "0|0.000000e+00|0.00");
+        // the other forms print them as words too
+        _sprintf_ansi(out, "%Lg|%Le|%.2Lf|%La", v, v, v, v);
+        EXPECT_STREQ(out, neg ? "-nan|-nan|-nan|-nan" : "nan|nan|nan|nan");
         sprintf(out, "%Lg", v);
-        EXPECT_STREQ(out, neg ? "-0" : "0");
+        EXPECT_STREQ(out, neg ? "-nan" : "nan");
     }
     unsigned short cw;
     __asm__ volatile("fnstcw %0" : "=m"(cw));

@@ -21,7 +21,10 @@ TEST(integer_rules) {
                "-2147483648 2147483647 4294967295 deadbeef DEADBEEF 37777777777");
     EXPECT_OUT(Ansi("[% d][% d][%+ d][%+u][% x]", 5, -5, 5, 5, 5), "[ 5][-5][+5][5][5]");
     EXPECT_OUT(Ansi("[%#10x][%#-10x][%#010x][%-+8.3d]", 26, 26, 26, 9), "[      0x1a][0x1a      ][0x0000001a][+009    ]");
-    EXPECT_OUT(Ansi("%ld %lx %Ld", -3L, 0xABCL, 12), "-3 abc 12");
+    // L on an integer conversion keeps the 4-byte slot: the next argument
+    // is the one after the int.
+    EXPECT_OUT(Ansi("%ld %lx %Ld %s", -3L, 0xABCL, 12, "x"), "-3 abc 12 x");
+    EXPECT_OUT(Ieee("%Lx|%Lu", 0xFFFFFFFFu, 7u), "ffffffff|7");
 }
 
 TEST(width_and_precision_from_arguments) {
@@ -36,7 +39,6 @@ TEST(percent_unknown_and_trailing) {
     EXPECT_OUT(Ansi("[%y][%5.2y][%ly]"), "[y][y][y]");
     // No argument is taken by an unknown letter: %d still reads the first.
     EXPECT_OUT(Ansi("%q%d", 42), "q42");
-    EXPECT_OUT(Ansi("%lld", 5), "ld");
     EXPECT_OUT(Ansi("tail%"), "tail");
     EXPECT_OUT(Ansi("tail%-5"), "tail");
     EXPECT_OUT(Ansi(""), "");

@@ -4,10 +4,11 @@
 #include "tests/fuzz/fuzz.h"
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
 
 namespace {
 
-enum Arg { A_INT, A_LONG, A_DOUBLE, A_LDOUBLE, A_STRING, A_WSTRING, A_PTR, A_COUNT, A_NONE };
+enum Arg { A_INT, A_LONG, A_LLONG, A_DOUBLE, A_LDOUBLE, A_STRING, A_WSTRING, A_PTR, A_COUNT, A_NONE };
 
 // Width or precision not taken from an argument.
 const int kNoStar = -1000000;
@@ -25,15 +26,20 @@ Arg Directive(fuzz::Rng &r, char *f, int *star_w, int *star_p) {
     case 1: *f++ = '.'; for (unsigned k = r.Below(3); k; --k) *f++ = r.Pick("0123456789"); break;
     case 2: *f++ = '.'; *f++ = '*'; *star_p = (int)r.Below(400) - 100; *star_p += *star_p == kNoStar; break;
     }
-    char size = r.Chance(30) ? r.Pick("hlL") : 0;
-    if (size) *f++ = size;
-    char c = r.Pick("diouxXcseEfFgGpn%%qk");
+    // the sizes of every width: h, l, L, hh, ll, j, z, t
+    static const char *const kSizes[] = { "h", "l", "L", "hh", "ll", "j", "z", "t" };
+    const char *size = r.Chance(30) ? kSizes[r.Below(8)] : "";
+    for (const char *z = size; *z; ++z) *f++ = *z;
+    const bool wide = !strcmp(size, "ll") || !strcmp(size, "j") || !strcmp(size, "L");
+    char c = r.Pick("diouxXcseEfFgGaApn%%qk");
     *f++ = c;
     *f = 0;
     switch (c) {
-    case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': case 'c': return size == 'l' ? A_LONG : A_INT;
-    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': return size == 'L' ? A_LDOUBLE : A_DOUBLE;
-    case 's': return size == 'l' ? A_WSTRING : A_STRING;
+    case 'd': case 'i': case 'o': case 'u': case 'x': case 'X': return wide ? A_LLONG : A_INT;
+    case 'c': return A_INT;
+    case 'e': case 'E': case 'f': case 'F': case 'g': case 'G': case 'a': case 'A':
+        return wide ? A_LDOUBLE : A_DOUBLE;    // L, ll and j: long double
+    case 's': return !strcmp(size, "l") ? A_WSTRING : A_STRING;
     case 'p': return A_PTR;
     case 'n': return A_COUNT;
     default: return A_NONE;
@@ -46,9 +52,12 @@ double RandomDouble(fuzz::Rng &r) {
     static const double kSpecial[] = { 0.0, -0.0, 0.5, 1e300, -1e-300, 123456789.125, 9.5, 0.125 };
     if (r.Chance(30)) return kSpecial[r.Below(8)];
     unsigned long long bits = ((unsigned long long)r.Next() << 32) | r.Next();
-    // infinities and NaNs are left out: the non-ieee forms print them as zero,
-    // and moving a signalling NaN through the unit would trap in the test itself;
-    if ((bits >> 52 & 0x7FF) == 0x7FF) bits &= ~(1ull << 62);
+    // an infinity or a quiet NaN now and then (a signalling NaN would trap
+    // in the test itself as it moves through the unit);
+    if ((bits >> 52 & 0x7FF) == 0x7FF || r.Chance(3)) {
+        bits |= 0x7FFull << 52;
+        if (bits & 0x000FFFFFFFFFFFFFull) bits |= 1ull << 51;
+    }
     // nor denormals: storing one through the unit signals underflow, which
     // the default control word leaves unmasked (the library never does this)
     if ((bits >> 52 & 0x7FF) == 0) bits |= 1ull << 52;
@@ -70,15 +79,17 @@ void Case(fuzz::Rng &r) {
     f += strlen(f);
     for (unsigned k = r.Below(3); k; --k) {
         if (r.Chance(50)) *f++ = r.Pick("xy\n");
-        else { *f++ = '%'; *f++ = r.Pick("%qkjz"); }
+        else { *f++ = '%'; *f++ = r.Pick("%qky"); }
     }
     if (r.Chance(10)) *f++ = '%';          // a lone % at the end
     *f = 0;
     long iv = (long)r.Next() - (long)r.Next();
+    long long llv = (long long)(((unsigned long long)r.Next() << 32) | r.Next());
+    if (r.Chance(10)) llv = r.Chance(50) ? (-0x7FFFFFFFFFFFFFFFLL - 1) : -1;
     double dv = RandomDouble(r);
     long double lv = dv;
     const char *sv = r.Chance(5) ? nullptr : "text\xe4 string";
-    int count = -1;
+    long long count = -1;    // room for %lln
     const char *at = guard.PlaceString(fmt);
     CASE(at, (long)fuzz::g_case_seed);
     fuzz::Show("format", at);
@@ -99,6 +110,7 @@ void Case(fuzz::Rng &r) {
         switch (kinds[0]) {
         case A_INT: return go((int)iv);
         case A_LONG: return go(iv);
+        case A_LLONG: return go(llv);
         case A_DOUBLE: return go(dv);
         case A_LDOUBLE: return go(lv);
         case A_STRING: return go(sv);
@@ -129,6 +141,21 @@ void Case(fuzz::Rng &r) {
     EXPECT_EQ(got, len);
     EXPECT_MEMEQ(a, c, len < got ? len : got);
     if (!ieee) EXPECT_MEMEQ(a, b, len + 1 < sizeof b ? len + 1 : sizeof b);
+    // swprintf of the same format as wide text: the same characters, each
+    // byte a wide character of its value (no lead bytes are in use)
+    if (ieee || len >= 8191) return;
+    static wchar_t wfmt[160], w[8192];
+    for (unsigned i = 0;; ++i) {
+        wfmt[i] = (unsigned char)fmt[i];
+        if (!fmt[i]) break;
+    }
+    auto wide = [&](wchar_t *buf, size_t n, const char *, auto... rest) {
+        return swprintf(buf, n, wfmt, rest...);
+    };
+    int rw = call(wide, w, (size_t)8192);
+    EXPECT_EQ(rw, ra);
+    for (size_t i = 0; rw == ra && i < len; ++i)
+        if (w[i] != (unsigned char)a[i]) { EXPECT_EQ((long)i, -1L); break; }
 }
 
 TEST(formats_through_every_sink) { fuzz::Run(20261225, 20000, Case); }

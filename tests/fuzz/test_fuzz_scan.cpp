@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
 
 namespace {
 
@@ -39,8 +40,27 @@ void Numbers(fuzz::Rng &r) {
     EXPECT_TRUE(end >= s && end <= lim);
     strtoul(s, &end, base);
     EXPECT_TRUE(end >= s && end <= lim);
+    // the 64-bit and float conversions take what strtol and strtold take
+    const char *lend = end;
+    strtoll(s, &end, base);
+    EXPECT_TRUE(end == lend);
+    strtoull(s, &end, base);
+    EXPECT_TRUE(end == lend);
+    strtof(s, &end);
+    EXPECT_TRUE(end == dend);
+    // and the wide ones read the wide text the same way
+    wchar_t w[48];
+    unsigned n = 0;
+    for (; s[n]; ++n) w[n] = (unsigned char)s[n];
+    w[n] = 0;
+    wchar_t *wend;
+    wcstoll(w, &wend, base);
+    EXPECT_EQ(wend - w, lend - s);
+    wcstod(w, &wend);
+    EXPECT_TRUE(wend >= w && wend <= w + n);
     (void)atoi(s);
     (void)atol(s);
+    (void)atoll(s);
     (void)atof(s);
 }
 
@@ -50,6 +70,9 @@ struct Dir { const char *text; Kind kind; };
 const Dir kDirs[] = {
     { "%d", K_INT }, { "%i", K_INT }, { "%x", K_INT }, { "%o", K_INT }, { "%u", K_INT },
     { "%3d", K_INT }, { "%ld", K_LONG }, { "%hd", K_INT }, { "%lf", K_DOUBLE }, { "%f", K_FLOAT },
+    { "%lld", K_LONG }, { "%llx", K_LONG }, { "%18lli", K_LONG }, { "%jo", K_LONG }, { "%Lu", K_LONG },
+    { "%hhd", K_INT }, { "%hhx", K_INT }, { "%zu", K_INT }, { "%td", K_INT }, { "%lln", K_LONG },
+    { "%hhn", K_INT }, { "%a", K_FLOAT }, { "%llf", K_LDOUBLE },
     { "%e", K_FLOAT }, { "%Lg", K_LDOUBLE }, { "%4lf", K_DOUBLE }, { "%20s", K_TEXT },
     { "%3s", K_TEXT }, { "%5c", K_TEXT }, { "%c", K_TEXT }, { "%10[abc0-9]", K_TEXT },
     { "%12[^x ]", K_TEXT }, { "%n", K_INT }, { "%*d", K_NONE }, { "%*s", K_NONE },

@@ -5,6 +5,9 @@
 #include "tests/iostream/membuf.h"
 #include <iomanip.h>
 #include <strstrea.h>
+#include <float.h>
+#include <string.h>
+#include <stdlib.h>
 
 namespace {
 
@@ -170,6 +173,51 @@ TEST(floating_extraction) {
     w.clear();
     w >> x;
     EXPECT_EQ(x, 8.0);
+}
+
+// Short decimals are converted without the control-word switch when the
+// caller's word allows: the values must be _atofieee's, bit for bit, under
+// every word, the exception flags cleared, and no trap where the word
+// unmasks the inexact exception.
+TEST(floating_extraction_matches_the_conversion_under_every_word) {
+    static const char *const texts[] = {
+        "0.1", "-0.3", "1234567890123456789", "9999999999999999999.5", "0.000000000000000000000000001",
+        "-0.000", "+.5", "00012.50", "0.1000000000000000055511151231257827", "2.675",
+        "9007199254740993", "9007199254740993.0", "1.00000000000000011102230246251565404",
+        "4503599627370497.5", "123456.789012", "-99999999.99", "0.0000000000000000000000000012",
+    };
+    static const unsigned words[] = { 0x0322, 0x037F, 0x0362, 0x0202, 0x0722, 0x0302 };
+    const unsigned saved = _control87(0, 0);
+    for (unsigned w = 0; w < sizeof words / sizeof words[0]; ++w) {
+        for (unsigned t = 0; t < sizeof texts / sizeof texts[0]; ++t) {
+            CASE(texts[t], (long)words[w]);
+            _control87(0x037F, 0xFFFF);
+            volatile double want = _atofieee(texts[t]);
+            _control87(words[w] | 0x3F, 0xFFFF);   // to float in the caller's rounding
+            volatile float wantf = (float)want;
+            _clear87();
+            _control87(words[w], 0xFFFF);
+            MemBuf b;
+            b.Input(texts[t]);
+            istream in(&b);
+            double d = 7;
+            in >> d;
+            unsigned status = _status87();
+            _control87(saved, 0xFFFF);
+            EXPECT_EQ(memcmp((const void *)&d, (const void *)&want, 8), 0);
+            EXPECT_EQ(status & 0x3F, 0u);
+            _control87(words[w], 0xFFFF);
+            MemBuf c;
+            c.Input(texts[t]);
+            istream fin(&c);
+            float f = 7;
+            fin >> f;
+            _control87(saved, 0xFFFF);
+            EXPECT_EQ(memcmp((const void *)&f, (const void *)&wantf, 4), 0);
+        }
+    }
+    CASE("", -1);
+    _control87(saved, 0xFFFF);
 }
 
 bool IsNan(double d) { return d != d; }

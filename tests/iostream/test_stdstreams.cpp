@@ -157,6 +157,10 @@ TEST(stdiobuf_over_an_update_file) {
     EXPECT_EQ(none.sputc('a'), EOF);
     EXPECT_EQ(none.sgetc(), EOF);
     EXPECT_EQ(none.seekoff(0, ios::cur), EOF);
+    // Past the end of nothing: the putback fails instead of storing at 0.
+    EXPECT_EQ(none.snextc(), EOF);
+    EXPECT_EQ(none.sputbackc('q'), EOF);
+    EXPECT_EQ(none.in_avail(), 0);
 }
 
 void SyncChild(void *) {

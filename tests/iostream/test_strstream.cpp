@@ -187,4 +187,29 @@ TEST(setbuf_and_sizes) {
     EXPECT_EQ(g_last_size, 300L);
 }
 
+// snextc past the end of the text leaves the get position at the end: a
+// putback afterwards stays inside the text (or fails on an empty one).
+TEST(snextc_at_the_end_keeps_putback_inside) {
+    static const struct { int len, bumps; int put; } cases[] = {
+        { 2, 2, 'b' },    // all read: the putback goes to the last character
+        { 1, 1, 'a' },
+        { 0, 0, EOF },    // nothing to put back into
+    };
+    for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        vxh::SetCase("text length %ld", cases[i].len);
+        char text[8] = "ab";
+        text[cases[i].len] = cases[i].len ? (char)0xAA : 0;   // the byte after the text
+        char after = text[cases[i].len];
+        istrstream in(text, cases[i].len);   // length 0: up to the NUL
+        streambuf *b = in.rdbuf();
+        for (int k = 0; k < cases[i].bumps; ++k) b->sbumpc();
+        EXPECT_EQ(b->snextc(), EOF);
+        EXPECT_EQ(b->snextc(), EOF);
+        EXPECT_EQ(b->sputbackc('x'), cases[i].put == EOF ? EOF : 'x');
+        EXPECT_EQ(text[cases[i].len], after);   // nothing stored past the text
+        EXPECT_EQ(b->in_avail(), cases[i].put == EOF ? 0 : 1);
+    }
+    vxh::SetCase(nullptr);
+}
+
 } // namespace

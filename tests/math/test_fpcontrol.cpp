@@ -15,15 +15,31 @@ TEST(control87_replaces_only_masked_bits) {
     unsigned old = _control87(RC_CHOP | PC_53, MCW_RC | MCW_PC);
     EXPECT_EQ(old, 0x0322u);
     EXPECT_EQ(CW(), ((0x0322u & ~(unsigned)(MCW_RC | MCW_PC)) | RC_CHOP | PC_53));
-    // the reserved bit 6, which the unit always reads back as 1, is not
-    // reported; the unit's own word after re-initialisation is 0x037F
-    _fpninit();
-    EXPECT_EQ(UnitCW(), 0x037F);
-    EXPECT_EQ(_control87(0, 0), 0x033Fu);
-    EXPECT_EQ(_control87(0x0322, 0xFFFF), 0x033Fu);
-    EXPECT_EQ(CW(), 0x0322u);
     _fpreset();
     EXPECT_EQ(CW(), 0x0322u);
+}
+
+// The reserved bit 6 reads back as 1 from the unit whatever was loaded; the
+// word reported is the one last given: the unit's own 0x037F after
+// _fpninit, the library's 0x0322 after _fpreset.
+TEST(control87_reports_the_word_last_given) {
+    _fpninit();
+    EXPECT_EQ(UnitCW(), 0x037F);
+    EXPECT_EQ(CW(), 0x037Fu);
+    EXPECT_EQ(_control87(0x0322, 0xFFFF), 0x037Fu);
+    EXPECT_EQ(CW(), 0x0322u);
+    EXPECT_EQ(UnitCW(), 0x0362);
+    EXPECT_EQ(_control87(MCW_EM, MCW_EM), 0x0322u);
+    EXPECT_EQ(CW(), 0x033Fu);
+    EXPECT_EQ(_control87(0x40, 0x40), 0x033Fu);
+    EXPECT_EQ(CW(), 0x037Fu);
+    _fpninit();
+    _fpreset();
+    EXPECT_EQ(CW(), 0x0322u);
+    _fpreset();
+    _fpninit();
+    EXPECT_EQ(CW(), 0x037Fu);
+    _fpreset();
 }
 
 TEST(status_flags_are_read_and_cleared) {

@@ -34,7 +34,8 @@ double Jn(u64 x) { return ((double (*)(int, u64))FN(_jn))(2, x); }
 double Yn(u64 x) { return ((double (*)(int, u64))FN(_yn))(2, x); }
 
 // Each function with the second argument it gets (1.0; ldexp's int 1), its
-// number (-1: not numbered), and its results for +inf and -inf.
+// number (-1: not numbered), and its results for +inf and -inf, under the
+// default control word and with every exception masked.
 struct Row {
     const char *name;
     void (*fn)(void);
@@ -42,42 +43,44 @@ struct Row {
     int number;
     u64 pinf; int pinf_err;
     u64 ninf; int ninf_err;
+    u64 mpinf; int mpinf_err;
+    u64 mninf; int mninf_err;
 };
 
 const Row kRows[] = {
-    { "sqrt", FN(sqrt), 0, 18, PINF, 0, PZERO, 1 },
-    { "fabs", FN(fabs), 0, 23, PINF, 0, PINF, 0 },
-    { "log", FN(log), 0, 0, PINF, 0, NQNAN, 1 },
-    { "log10", FN(log10), 0, 1, PINF, 0, NQNAN, 1 },
-    { "exp", FN(exp), 0, 3, PINF, 2, PZERO, 2 },
-    { "pow", FN(pow), ONE, 5, PINF, 0, NINF, 0 },
-    { "sin", FN(sin), 0, 10, QNAN, 2, QNAN, 2 },
-    { "cos", FN(cos), 0, 11, QNAN, 2, QNAN, 2 },
-    { "tan", FN(tan), 0, 12, QNAN, 2, QNAN, 2 },
-    { "asin", FN(asin), 0, 6, PZERO, 1, PZERO, 1 },
-    { "acos", FN(acos), 0, 7, PZERO, 1, PZERO, 1 },
-    { "atan", FN(atan), 0, 8, PIO2, 0, NPIO2, 0 },
-    { "atan2", FN(atan2), ONE, 9, PIO2, 0, NPIO2, 0 },
-    { "sinh", FN(sinh), 0, 14, PINF, 2, NINF, 2 },
-    { "cosh", FN(cosh), 0, 15, PINF, 2, PINF, 2 },
-    { "tanh", FN(tanh), 0, 16, ONE, 0, NONE, 0 },
-    { "ldexp", FN(ldexp), 1, 28, PINF, 0, NINF, 0 },
-    { "frexp", FN(Frexp), 0, 27, QNAN, 1, QNAN, 1 },
-    { "modf", FN(Modf), 0, 29, QNAN, 1, QNAN, 1 },
-    { "ceil", FN(ceil), 0, 25, PINF, 0, NINF, 0 },
-    { "floor", FN(floor), 0, 26, PINF, 0, NINF, 0 },
-    { "fmod", FN(fmod), ONE, 24, PZERO, 1, PZERO, 1 },
-    { "_hypot", FN(_hypot), ONE, 30, PINF, 0, PINF, 0 },
-    { "_cabs", FN(_cabs), ONE, 30, PINF, 0, PINF, 0 },
-    { "_erf", FN(_erf), 0, 19, ONE, 0, NONE, 0 },
-    { "_erfc", FN(_erfc), 0, 20, PZERO, 0, TWO, 0 },
-    { "_gamma", FN(_gamma), 0, 22, PINF, 2, NQNAN, 1 },
-    { "_j0", FN(_j0), 0, -1, PZERO, 2, PZERO, 2 },
-    { "_j1", FN(_j1), 0, -1, PZERO, 2, PZERO, 2 },
-    { "_jn", FN(Jn), 0, -1, PZERO, 2, PZERO, 2 },
-    { "_y0", FN(_y0), 0, -1, PZERO, 2, NINF, 1 },
-    { "_y1", FN(_y1), 0, -1, PZERO, 2, NINF, 1 },
-    { "_yn", FN(Yn), 0, -1, PZERO, 2, NINF, 1 },
+    { "sqrt", FN(sqrt), 0, 18, PINF, 0, PZERO, 1, PINF, 0, NQNAN, 0 },
+    { "fabs", FN(fabs), 0, 23, PINF, 0, PINF, 0, PINF, 0, PINF, 0 },
+    { "log", FN(log), 0, 0, PINF, 0, NQNAN, 1, PINF, 0, NQNAN, 0 },
+    { "log10", FN(log10), 0, 1, PINF, 0, NQNAN, 1, PINF, 0, NQNAN, 0 },
+    { "exp", FN(exp), 0, 3, PINF, 2, PZERO, 2, PINF, 0, PZERO, 0 },
+    { "pow", FN(pow), ONE, 5, PINF, 0, NINF, 0, PINF, 0, NINF, 0 },
+    { "sin", FN(sin), 0, 10, QNAN, 2, QNAN, 2, NQNAN, 0, NQNAN, 0 },
+    { "cos", FN(cos), 0, 11, QNAN, 2, QNAN, 2, NQNAN, 0, NQNAN, 0 },
+    { "tan", FN(tan), 0, 12, QNAN, 2, QNAN, 2, NQNAN, 0, NQNAN, 0 },
+    { "asin", FN(asin), 0, 6, PZERO, 1, PZERO, 1, NQNAN, 0, NQNAN, 0 },
+    { "acos", FN(acos), 0, 7, PZERO, 1, PZERO, 1, NQNAN, 0, NQNAN, 0 },
+    { "atan", FN(atan), 0, 8, PIO2, 0, NPIO2, 0, PIO2, 0, NPIO2, 0 },
+    { "atan2", FN(atan2), ONE, 9, PIO2, 0, NPIO2, 0, PIO2, 0, NPIO2, 0 },
+    { "sinh", FN(sinh), 0, 14, PINF, 2, NINF, 2, PINF, 0, NINF, 0 },
+    { "cosh", FN(cosh), 0, 15, PINF, 2, PINF, 2, PINF, 0, PINF, 0 },
+    { "tanh", FN(tanh), 0, 16, ONE, 0, NONE, 0, ONE, 0, NONE, 0 },
+    { "ldexp", FN(ldexp), 1, 28, PINF, 0, NINF, 0, PINF, 0, NINF, 0 },
+    { "frexp", FN(Frexp), 0, 27, QNAN, 1, QNAN, 1, PINF, 0, NINF, 0 },
+    { "modf", FN(Modf), 0, 29, QNAN, 1, QNAN, 1, QNAN, 0, NQNAN, 0 },
+    { "ceil", FN(ceil), 0, 25, PINF, 0, NINF, 0, PINF, 0, NINF, 0 },
+    { "floor", FN(floor), 0, 26, PINF, 0, NINF, 0, PINF, 0, NINF, 0 },
+    { "fmod", FN(fmod), ONE, 24, PZERO, 1, PZERO, 1, NQNAN, 0, NQNAN, 0 },
+    { "_hypot", FN(_hypot), ONE, 30, PINF, 0, PINF, 0, PINF, 0, PINF, 0 },
+    { "_cabs", FN(_cabs), ONE, 30, PINF, 0, PINF, 0, PINF, 0, PINF, 0 },
+    { "_erf", FN(_erf), 0, 19, ONE, 0, NONE, 0, ONE, 0, NONE, 0 },
+    { "_erfc", FN(_erfc), 0, 20, PZERO, 0, TWO, 0, PZERO, 0, TWO, 0 },
+    { "_gamma", FN(_gamma), 0, 22, PINF, 2, NQNAN, 1, PINF, 0, NQNAN, 1 },
+    { "_j0", FN(_j0), 0, -1, PZERO, 2, PZERO, 2, PZERO, 2, PZERO, 2 },
+    { "_j1", FN(_j1), 0, -1, PZERO, 2, PZERO, 2, PZERO, 2, PZERO, 2 },
+    { "_jn", FN(Jn), 0, -1, PZERO, 2, PZERO, 2, PZERO, 2, PZERO, 2 },
+    { "_y0", FN(_y0), 0, -1, PZERO, 2, NINF, 1, PZERO, 2, NINF, 1 },
+    { "_y1", FN(_y1), 0, -1, PZERO, 2, NINF, 1, PZERO, 2, NINF, 1 },
+    { "_yn", FN(Yn), 0, -1, PZERO, 2, NINF, 1, PZERO, 2, NINF, 1 },
 };
 
 // The result is taken as the unit leaves it (extended), so that a tiny
@@ -103,30 +106,39 @@ bool IsNaN(long double v) { return v != v; }
 int g_sigfpe;
 void OnFpe(int) { ++g_sigfpe; }
 
-TEST(every_function_over_bad_input) {
+// Masked, a NaN argument reaches the error route only where the function
+// detects it itself (_gamma); unmasked, every numbered function reports a
+// signalling NaN, and _gamma and frexp a quiet one.
+void OverBadInput(bool masked) {
     signal(SIGFPE, OnFpe);
     const u64 inputs[] = { QNAN, SNAN, PINF, NINF, 1, 0x8000000000000001ull, 0x000FFFFFFFFFFFFFull,
                            0x7FEFFFFFFFFFFFFFull, 0xFFEFFFFFFFFFFFFFull, PZERO, NZERO,
                            0x4340000000000000ull /* 2^53 */, 0xC3E0000000000000ull /* -2^63 */ };
+    const unsigned cw = masked ? 0x033Fu : 0x0322u;
     for (const Row &row : kRows) {
         for (u64 in : inputs) {
             vxh::SetCase(row.name, (long)(in >> 48));
+            _control87(cw, 0xFFFF);
             errno = 77;
             long double r = ((ByBits)row.fn)(in, row.second);
             bool nan = IsNaN(r);
             int err = errno;
             EXPECT_EQ(Tag(), 0xFFFFu);          // the result stored, nothing left behind
-            EXPECT_EQ(_control87(0, 0), 0x0322u);
+            EXPECT_EQ(_control87(0, 0), cw);
+            _fpreset();
             EXPECT_TRUE(err == 77 || err == 1 || err == 2);
             if (in == QNAN) {
                 EXPECT_TRUE(nan);
-                EXPECT_TRUE(err == 77 || ((row.number == 22 || row.number == 27) && err == 1));
+                bool reported = row.number == 22 || (!masked && row.number == 27);
+                EXPECT_TRUE(err == 77 || (reported && err == 1));
             } else if (in == SNAN) {
                 EXPECT_TRUE(nan);
-                EXPECT_EQ(err, row.number >= 0 ? 1 : 77);
+                bool reported = masked ? row.number == 22 : row.number >= 0;
+                EXPECT_EQ(err, reported ? 1 : 77);
             } else if (in == PINF || in == NINF) {
-                u64 want = in == PINF ? row.pinf : row.ninf;
-                int want_err = in == PINF ? row.pinf_err : row.ninf_err;
+                u64 want = in == PINF ? (masked ? row.mpinf : row.pinf) : (masked ? row.mninf : row.ninf);
+                int want_err = in == PINF ? (masked ? row.mpinf_err : row.pinf_err)
+                                          : (masked ? row.mninf_err : row.ninf_err);
                 EXPECT_EQ(Bits(r), want);
                 EXPECT_EQ(err, want_err ? want_err : 77);
             } else if (in == PZERO || in == NZERO) {
@@ -138,6 +150,9 @@ TEST(every_function_over_bad_input) {
     EXPECT_EQ(g_sigfpe, 0);
     signal(SIGFPE, SIG_DFL);
 }
+
+TEST(every_function_over_bad_input) { OverBadInput(false); }
+TEST(every_function_over_bad_input_with_exceptions_masked) { OverBadInput(true); }
 
 TEST(frexp_and_modf_of_infinities_store_their_side_results) {
     g_exp = 5;

@@ -514,4 +514,62 @@ TEST(engine_entry_points_for_formatting) {
     fclose(f);
 }
 
+// Bytes a call accepted survive a later refusal: the error indicator stops
+// new reads and writes, but the close still writes what was buffered.
+TEST(accepted_bytes_survive_the_error_indicator) {
+    enum { W, R, FW };   // fputs, getc, fwrite
+    static const struct { const char *name; int ops[3]; const char *file; } cases[] = {
+        { "write-read", { W, R, -1 }, "ab" },
+        { "read-write", { R, W, -1 }, "" },     // the write is refused: nothing accepted
+        { "fwrite-fgetc", { FW, R, -1 }, "ab" },
+        { "write-read-write", { W, R, W }, "ab" },
+    };
+    for (unsigned i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        vxh::SetCase(cases[i].name);
+        const char *path = fx::Path("accepted.bin");
+        FILE *f = fopen(path, "wb");
+        bool wrote = false;
+        for (int k = 0; k < 3 && cases[i].ops[k] >= 0; ++k) {
+            switch (cases[i].ops[k]) {
+            case W: EXPECT_EQ(fputs("ab", f), wrote || ferror(f) ? -1 : 2); wrote = true; break;
+            case FW: EXPECT_EQ(fwrite("ab", 1, 2, f), 2u); wrote = true; break;
+            case R: EXPECT_EQ(fgetc(f), -1); break;
+            }
+        }
+        EXPECT_TRUE(ferror(f));
+        EXPECT_EQ(fclose(f), 0);
+        char buf[8];
+        long n = fx::ReadRaw(path, buf, sizeof buf);
+        EXPECT_EQ(n, (long)strlen(cases[i].file));
+        EXPECT_MEMEQ(buf, cases[i].file, (unsigned long)n);
+    }
+    vxh::SetCase(nullptr);
+
+    // An explicit flush behind the indicator writes too; once nothing waits,
+    // the flush is refused as before.
+    const char *path = fx::Path("accepted.txt");
+    FILE *f = fopen(path, "w");
+    fputs("x\n", f);
+    EXPECT_EQ(getc(f), -1);
+    EXPECT_EQ(fflush(f), 0);
+    EXPECT_EQ(fx::Size(path), 3);
+    errno = 0;
+    EXPECT_EQ(fflush(f), -1);
+    EXPECT_EQ(errno, 8);
+    EXPECT_EQ(fclose(f), 0);
+
+    // Where the host refuses them, the failure is reported.
+    f = fopen("/dev/full", "w");
+    if (f) {
+        EXPECT_EQ(fputs("lost", f), 4);
+        EXPECT_EQ(fclose(f), -1);
+        EXPECT_TRUE(ferror(f));
+        f = fopen("/dev/full", "w");
+        EXPECT_EQ(fputs("lost", f), 4);
+        EXPECT_EQ(getc(f), -1);           // in error before the write fails
+        EXPECT_EQ(fflush(f), -1);
+        EXPECT_EQ(errno, 45);             // the host's disk full, not the indicator's 8
+    }
+}
+
 } // namespace

@@ -7,7 +7,7 @@
 #include <stdlib.h>
 #ifdef __VXRT__
 #include <float.h>
-/* The ieee form prints infinities and NaNs; the plain form does not. */
+/* Infinities and NaNs go through the ieee form, which also has %F. */
 #define SPRINTF_IEEE _sprintfieee
 #else
 #define SPRINTF_IEEE sprintf

@@ -1,5 +1,5 @@
-/* A stream in error cannot be closed at exit; the streams opened before it
-   still get their buffered output written. */
+/* A stream in error at exit: the bytes it had accepted before the error are
+   still written, and the streams opened before it get theirs too. */
 #include <stdio.h>
 
 int main(void) {
@@ -7,7 +7,7 @@ int main(void) {
     FILE *broken = fopen("broken.txt", "w");
     if (!older || !broken) return 1;
     fputs("kept\n", older);            /* stays in the buffer */
-    fputs("lost\n", broken);           /* waiting bytes: its close must flush */
+    fputs("accepted\n", broken);           /* accepted: written at exit despite the error */
     if (fgetc(broken) != EOF || !ferror(broken)) return 2;   /* read after write: in error */
     return 0;
 }
