@@ -10,6 +10,9 @@
 //   reopened onto a file, which is read back for the checksum.
 // The exit status is a checksum both sides agree on.
 // BENCH_PHASES: vector map string sstream cout
+#if defined __has_include && !__has_include(<vector>)
+#error "the standard C++ library is not built (see cxxstd/)"
+#endif
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
