@@ -328,6 +328,7 @@ def build_support(side, cxx):
 
 
 def first_line(text, patterns):
+    text = text.replace(SUITE + '/', '').replace(WORK + '/', '')
     lines = [l.strip() for l in text.splitlines() if l.strip()]
     for pat in patterns:
         for l in lines:
@@ -380,6 +381,15 @@ PASS = ('pass', 'xfail')
 
 
 def main():
+    for side, cxx in SIDES:
+        probe = os.path.join(WORK, 'probe.cc')
+        with open(probe, 'w') as fh:
+            fh.write('#include <vector>\nint main() { std::vector<int> v(1); return v[0]; }\n')
+        rc, text = run(cxx + ['-o', probe[:-3], probe], WORK, TIMEOUT)
+        if rc != 0:
+            sys.exit('%s cannot build a program with <vector> (%s)%s' % (
+                ' '.join(cxx), first_line(text, [r'error']),
+                '; NOVX=1 runs the g++ side only' if side == 'vxc++' else ''))
     tests, skipped = collect()
     total_found = len(tests)
     if ONLY:
