@@ -17,6 +17,7 @@ void exit(int) __attribute__((noreturn));
 // abnormally and no clean-up may run.
 int _VxRunProgramTerm(void);
 void __vx_crt_start(unsigned long *sp) __attribute__((noreturn, used));
+bool _VxStartThreadPointer(void);
 
 typedef void (*InitFn)(int, char **, char **);
 typedef void (*FiniFn)(void);
@@ -60,6 +61,8 @@ void __vx_crt_start(unsigned long *sp) {
     char **envp = argv + argc + 1;
 
     HostStartProcess(argc, argv, envp);
+    // %gs and the program's thread-local storage, before any of its code.
+    if (!_VxStartThreadPointer()) HostExit(HOST_EXIT_PROCESS, 255);
     if (!_LibInitTerm(0, 0)) HostExit(HOST_EXIT_PROCESS, 255);   // the load is refused
     HostAtProcessEnd(LibraryEnd);
     HostAtProcessEnd(ProgramEnd);

@@ -307,6 +307,20 @@ void HostStartProcess(int argc, char **argv, char **envp);
 // without a system call.
 enum { HOST_FAST_SSE2 = 1, HOST_FAST_SYSENTRY = 2, HOST_FAST_VDSO_CLOCK = 4 };
 unsigned long HostQueryFastPaths(void);
+// The program's image as the kernel described it at start-up (the
+// auxiliary vector): its program headers and the 16 random bytes the kernel
+// made for the process.  Any of them may be null/0 when the kernel gave none.
+typedef struct HostProgramImage {
+    const void          *phdr;      // the program headers, as loaded
+    unsigned long        phnum;
+    unsigned long        phent;     // bytes per header
+    const unsigned char *random;    // 16 bytes
+} HostProgramImage;
+APIRET HostQueryProgramImage(HostProgramImage *image);
+// Makes block the calling thread's thread pointer: %gs then addresses it
+// from offset 0, as the i386 TLS ABI expects (the block's first word must be
+// its own address).  The child of a process start inherits it.
+APIRET HostSetThreadPointer(void *block);
 // Registers a call for the host's process end (as the host calls a module's
 // entry when the process ends).  At most 8.
 int HostAtProcessEnd(void (*fn)(void));
@@ -548,6 +562,97 @@ APIRET HostLoadModule(char *fail_name, unsigned long fail_len, const char *name,
 // Drops one reference; the last one unmaps the module.  6 for a handle that
 // names no loaded module.
 APIRET HostFreeModule(HMODULE module);
+
+// ---- POSIX services ----------------------------------------------------
+// What the POSIX layer needs beyond the operations above.  Names are host
+// names (MapPath: drive letters and both separators; a Linux path is one).
+// A name that exists already gives 80; a name too long 206.
+
+// A file's full status, as the kernel keeps it.
+typedef struct HostNodeStatus {
+    unsigned long      mode;          // type (0170000) and permission (07777) bits
+    unsigned long      nlink, uid, gid;
+    unsigned long long ino, dev, rdev;
+    unsigned long long size;
+    unsigned long      blksize;
+    unsigned long long blocks;        // 512-byte units
+    long               atime, mtime, ctime;          // UTC seconds
+    unsigned long      atime_ns, mtime_ns, ctime_ns;
+} HostNodeStatus;
+enum { HOST_NODE_NOFOLLOW = 1 };
+APIRET HostQueryNodeStatus(const char *path, unsigned long flags, HostNodeStatus *st);
+APIRET HostQueryHandleNodeStatus(HFILE h, HostNodeStatus *st);
+// Permission bits (07777) of a file, by name or by handle (path null).
+APIRET HostSetNodeMode(const char *path, HFILE h, unsigned long mode);
+// Owner and group (-1: unchanged), by name (the link itself with
+// HOST_NODE_NOFOLLOW) or by handle (path null).
+APIRET HostSetNodeOwner(const char *path, HFILE h, long uid, long gid, unsigned long flags);
+// Access and modification times (UTC seconds and nanoseconds); times null:
+// now.  The link itself with HOST_NODE_NOFOLLOW.
+APIRET HostSetNodeTimes(const char *path, const long *times4, unsigned long flags);
+APIRET HostCreateFifo(const char *path, unsigned long mode);
+// A symbolic link at path holding target as it stands, or (symbolic 0) a
+// second name for the existing file target.
+APIRET HostCreateLink(const char *target, const char *path, int symbolic);
+// The text of the symbolic link at path (not terminated); 87 when it is
+// not a link.
+APIRET HostReadLink(const char *path, char *buf, unsigned long len, unsigned long *actual);
+// The absolute Linux name of an existing file, every link resolved.
+APIRET HostQueryNativeName(const char *path, char *buf, unsigned long len);
+// A pipe: handles for its read and write ends; flags HOST_OPEN_NOINHERIT
+// keeps both from child processes.
+APIRET HostCreatePipe(HFILE *read_end, HFILE *write_end, unsigned long flags);
+// Waits; 95 when a signal cut the wait short (the time left in remaining).
+APIRET HostSleep(long seconds, long nanoseconds, long *remaining2);
+// Clocks: 0 the real-time clock (UTC), 1 the monotonic clock, 2 the process's
+// processor time.  87 for another clock.
+APIRET HostQueryClock(unsigned long clock, long *seconds, long *nanoseconds);
+APIRET HostQueryClockResolution(unsigned long clock, long *seconds, long *nanoseconds);
+// Processor time used, in microseconds: by the process (user, system) and by
+// its ended, waited-for children (user, system).
+APIRET HostQueryProcessTimes(unsigned long long *usec4);
+// Resource limits (the kernel's resource numbers); 0xFFFFFFFF is unlimited.
+APIRET HostQueryLimit(unsigned long resource, unsigned long *cur, unsigned long *max);
+APIRET HostSetLimit(unsigned long resource, unsigned long cur, unsigned long max);
+// Real and effective user and group ids.
+APIRET HostQueryIds(unsigned long *ids4);
+// The machine's name, terminated; 111 when it does not fit.
+APIRET HostQueryHostName(char *buf, unsigned long len);
+// Processors the process may run on.
+unsigned long HostQueryProcessorCount(void);
+// Signals by their kernel numbers, for the ones the host does not take for
+// itself (not SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGINT, SIGTERM, SIGQUIT:
+// those give 87).  fn runs when the signal arrives, at once (no deferral);
+// HOST_SIGCALL_DEFAULT and HOST_SIGCALL_IGNORE as fn give the kernel's
+// default and ignoring.  A broken pipe stays ignored unless fn is a call.
+#define HOST_SIGCALL_DEFAULT ((void (*)(int))0)
+#define HOST_SIGCALL_IGNORE  ((void (*)(int))1)
+enum { HOST_SIGCALL_RESETHAND = 1, HOST_SIGCALL_NODEFER = 2, HOST_SIGCALL_RESTART = 4 };
+APIRET HostSetSignalCall(unsigned long kernel_sig, void (*fn)(int), unsigned long flags);
+// Sends a kernel signal to a process (0 tests that it exists); 5 when not
+// allowed, 184 when there is no such process.
+APIRET HostSignalProcess(unsigned long pid, unsigned long kernel_sig);
+// Blocks (how 0), unblocks (1) or sets (2) the kernel signals of mask (bit
+// n-1 for signal n); the previous mask into *old.
+APIRET HostBlockSignals(int how, unsigned long long mask, unsigned long long *old);
+// A kernel SIGALRM after seconds (0: none); the seconds left of the previous
+// request into *previous.
+APIRET HostSetAlarm(unsigned long seconds, unsigned long *previous);
+// Directory streams: one entry per call; 18 at the end.
+typedef struct HostDirStream {
+    HFILE         handle;
+    unsigned long next, end;
+    unsigned char buf[4096];
+} HostDirStream;
+typedef struct HostDirEntry {
+    unsigned long long ino;
+    unsigned char      type;      // 4 directory, 8 regular file, 10 link, 1 fifo, 2 char device, 0 unknown
+    char               name[256];
+} HostDirEntry;
+APIRET HostOpenDir(const char *path, HostDirStream *ds);
+APIRET HostReadDir(HostDirStream *ds, HostDirEntry *e);
+APIRET HostRewindDir(HostDirStream *ds);
+APIRET HostCloseDir(HostDirStream *ds);
 
 #ifdef __cplusplus
 }

@@ -36,6 +36,16 @@
 #define _MAX_FNAME 256
 #define _MAX_EXT   256
 
-/* ---- POSIX limits ------------------------------------------------------ */
-/* ---- end of POSIX limits ----------------------------------------------- */
+/* ---- POSIX limits ----------------------------------------------------- */
+#if defined(_VX_POSIX_VISIBLE) || defined(_VX_XOPEN_VISIBLE)
+#define PATH_MAX  4096     /* a Linux path name, with its terminating NUL */
+#define NAME_MAX  255
+#define SSIZE_MAX 2147483647
+#define PIPE_BUF  4096
+#define _POSIX_PATH_MAX 256
+#define _POSIX_NAME_MAX 14
+#define _POSIX_SSIZE_MAX 32767
+#define IOV_MAX   1024
+#endif
+/* ---- end of POSIX limits ---------------------------------------------- */
 #endif

@@ -196,4 +196,31 @@ int rmtmp(void);
 #endif
 _VX_END
 /* ---- end of streams ------------------------------------------------- */
+
+/* ---- POSIX additions -------------------------------------------------- */
+#ifdef _VX_POSIX_VISIBLE
+#include <sys/types.h>
+_VX_BEGIN
+int fseeko(FILE *stream, off_t offset, int origin);
+off_t ftello(FILE *stream);
+ssize_t getdelim(char **line, size_t *size, int delim, FILE *stream);
+ssize_t getline(char **line, size_t *size, FILE *stream);
+int dprintf(int handle, const char *format, ...);
+int vdprintf(int handle, const char *format, va_list args);
+/* Streams over memory: the contents go back to buf (or *ptr and *size)
+   at each flush and at close. */
+FILE *fmemopen(void *buf, size_t size, const char *mode);
+FILE *open_memstream(char **ptr, size_t *size);
+/* The command runs under /bin/sh; the stream is binary. */
+FILE *popen(const char *command, const char *mode);
+int pclose(FILE *stream);
+_VX_END
+#endif
+#if defined(_VX_GNU_VISIBLE) || defined(_VX_DEFAULT_SOURCE)
+_VX_BEGIN
+int asprintf(char **out, const char *format, ...);
+int vasprintf(char **out, const char *format, va_list args);
+_VX_END
+#endif
+/* ---- end of POSIX additions ------------------------------------------- */
 #endif

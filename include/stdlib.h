@@ -217,4 +217,33 @@ _VX_END
 #ifdef _VX_DEBUG_HEAP
 #include <malloc.h>
 #endif
+
+/* ---- POSIX additions -------------------------------------------------- */
+#ifdef _VX_POSIX_VISIBLE
+_VX_BEGIN
+int setenv(const char *name, const char *value, int overwrite);
+int unsetenv(const char *name);
+int mkstemp(char *name_template);
+int mkstemps(char *name_template, int suffix_length);
+char *mkdtemp(char *name_template);
+/* The absolute Linux name with every link resolved ("/home/u/f", never the
+   runtime's "C:\home\u\f" form). */
+char *realpath(const char *path, char *resolved);
+int clearenv(void);
+long random(void);
+void srandom(unsigned int seed);
+char *initstate(unsigned int seed, char *state, size_t size);
+char *setstate(char *state);
+double drand48(void);
+double erand48(unsigned short xsubi[3]);
+long lrand48(void);
+long nrand48(unsigned short xsubi[3]);
+long mrand48(void);
+long jrand48(unsigned short xsubi[3]);
+void srand48(long seed);
+unsigned short *seed48(unsigned short seed[3]);
+void lcong48(unsigned short param[7]);
+_VX_END
+#endif
+/* ---- end of POSIX additions ------------------------------------------- */
 #endif

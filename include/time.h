@@ -88,4 +88,22 @@ char *strdate(char *buf);
 char *strtime(char *buf);
 #endif
 _VX_END
+
+/* ---- POSIX clocks ----------------------------------------------------- */
+#ifdef _VX_POSIX_VISIBLE
+#ifndef _VX_CLOCKID_T_DEFINED
+#define _VX_CLOCKID_T_DEFINED
+typedef int clockid_t;
+#endif
+#define CLOCK_REALTIME           0
+#define CLOCK_MONOTONIC          1
+#define CLOCK_PROCESS_CPUTIME_ID 2
+_VX_BEGIN
+int clock_gettime(clockid_t clock, struct timespec *ts);
+int clock_getres(clockid_t clock, struct timespec *res);
+/* errno EINTR when a signal ends the wait early (the rest in remaining). */
+int nanosleep(const struct timespec *request, struct timespec *remaining);
+_VX_END
+#endif
+/* ---- end of POSIX clocks ---------------------------------------------- */
 #endif

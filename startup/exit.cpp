@@ -4,16 +4,20 @@
 #include <stdlib.h>
 #include "startup/legacy_alias.h"
 
+extern "C" void _VxRunThreadDtors(void);
+
 _ExitList _ExitListStatic = { 0, 32, 0, {} };
 
 // Runs the exit functions last registered first, each removed before it is
 // called, so that one registered meanwhile with _onexit runs in its turn.  A
-// nested exit skips them.  Streams are flushed by the host's process-end call.
+// nested exit skips them.  The destructors of thread-local objects run
+// first.  Streams are flushed by the host's process-end call.
 extern "C" void exit(int status) {
     _CRITLIB_GUARD();
     _GlobalArea *g = _PGLOBAL_PTR;
     if (!(g->flags & GF_EXITING)) {
         g->flags |= GF_EXITING;
+        _VxRunThreadDtors();
         _ExitList *l = g->exit_list;
         while (l->count > 0) {
             --l->count;

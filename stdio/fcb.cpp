@@ -187,10 +187,16 @@ int _Flush(FILE *f) {
 
 extern "C" int fflush(FILE *f) {
     _CRITLIB_GUARD();
-    if (f) return _Flush(f) ? -1 : 0;
+    if (f) {
+        if (_Flush(f)) return -1;
+        if (f->kind == KIND_MEMORY && _MemStreamFlushed) _MemStreamFlushed(f);
+        return 0;
+    }
     int r = 0;
-    for (FILE *p = _PGLOBAL_PTR->stream_head; p; p = p->next)
+    for (FILE *p = _PGLOBAL_PTR->stream_head; p; p = p->next) {
         if (_Flush(p)) r = -1;
+        else if (p->kind == KIND_MEMORY && _MemStreamFlushed) _MemStreamFlushed(p);
+    }
     return r;
 }
 

@@ -442,6 +442,7 @@ extern "C" int fclose(FILE *f) {
     _CRITLIB_GUARD();
     if (!f) { errno = 12; return -1; }
     if (!_IsListed(f)) return -1;
+    if (f->kind == KIND_MEMORY && _MemStreamClose) return _MemStreamClose(f);
     return _CloseStream(f, 0);
 }
 

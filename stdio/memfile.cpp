@@ -103,6 +103,7 @@ unsigned _MemWrite(FILE *f, const unsigned char *data, unsigned n) {
     }
     _MemBlock *b = (_MemBlock *)f->mem_block;
     unsigned long off = f->mem_offset;
+    unsigned long start = _MemStreamWrote ? Before(r, b) + off : 0;
     unsigned done = 0;
     while (done < n) {
         if (off == MEM_DATA) {
@@ -121,6 +122,7 @@ unsigned _MemWrite(FILE *f, const unsigned char *data, unsigned n) {
     f->mem_block = b;
     f->mem_offset = off;
     if (b == r->last && off >= r->used) r->used = off;
+    if (_MemStreamWrote && done) _MemStreamWrote(f, start, data, done);
     return done;
 }
 

@@ -117,6 +117,14 @@ long _StreamTell(FILE *f);
 int _SeekBinary(FILE *f, long offset, int origin);
 
 // Memory files.
+// Streams of the POSIX layer over memory files (fmemopen, open_memstream):
+// told of each write (the offset it began at) and after a successful flush,
+// and closing them in place of fclose's own close.  Weak: linked only with
+// those calls.
+extern "C" void _MemStreamWrote(FILE *f, unsigned long offset, const unsigned char *data, unsigned n)
+    __attribute__((weak));
+extern "C" void _MemStreamFlushed(FILE *f) __attribute__((weak));
+extern "C" int _MemStreamClose(FILE *f) __attribute__((weak));
 _MemFile *_CheckIfMem(const char *name);
 int _MemOpen(FILE *f, _MemFile *r);
 int _MemAddBlock(_MemFile *r);

@@ -444,4 +444,60 @@ APIRET HostReleaseMutex(HMTX m) {
     return 0;
 }
 
+namespace {
+void (*g_signal_calls[65])(int);
+void SignalCall(int sig, void *, void *) {
+    if (sig > 0 && sig <= 64 && g_signal_calls[sig]) g_signal_calls[sig](sig);
+}
+} // namespace
+
+APIRET HostSetSignalCall(unsigned long sig, void (*fn)(int), unsigned long flags) {
+    if (sig < 1 || sig > 64 || sig == SIGSEGV || sig == SIGBUS || sig == SIGILL || sig == SIGFPE ||
+        sig == SIGINT || sig == SIGTERM || sig == SIGQUIT || sig == 9 || sig == 19)
+        return HOSTERR_INVALID_PARAMETER;
+    KSigaction a = {};
+    if (fn == HOST_SIGCALL_DEFAULT || fn == HOST_SIGCALL_IGNORE) {
+        unsigned long disposition = fn == HOST_SIGCALL_IGNORE || (int)sig == SIGPIPE ? 1 : 0;
+        __builtin_memcpy(&a.handler, &disposition, sizeof disposition);
+        g_signal_calls[sig] = nullptr;
+    } else {
+        // An rt frame (SA_SIGINFO) so that the host's return path fits; the
+        // call takes only the number.
+        g_signal_calls[sig] = fn;
+        a.handler = SignalCall;
+        a.flags = SA_SIGINFO | SA_RESTORER;
+        a.restorer = vx_host_sigreturn;
+        if (flags & HOST_SIGCALL_RESETHAND) a.flags |= 0x80000000ul;
+        if (flags & HOST_SIGCALL_NODEFER) a.flags |= SA_NODEFER;
+        if (flags & HOST_SIGCALL_RESTART) a.flags |= SA_RESTART;
+    }
+    return Result(lx::sys4(NR_rt_sigaction, (long)sig, (long)&a, 0, 8));
+}
+
+APIRET HostSignalProcess(unsigned long pid, unsigned long sig) {
+    if (sig > 64 || pid == 0 || pid > 0x7FFFFFFFul) return HOSTERR_INVALID_PARAMETER;
+    long r = lx::sys2(lx::NR_kill, (long)pid, (long)sig);
+    if (r == -lx::ESRCH) return HOSTERR_NO_CHILD_PROCESS;
+    return Result(r);
+}
+
+APIRET HostBlockSignals(int how, unsigned long long mask, unsigned long long *old) {
+    if (how < 0 || how > 2) return HOSTERR_INVALID_PARAMETER;
+    // The host's own fault signals stay deliverable.
+    const unsigned long long kFaults = (1ull << (SIGSEGV - 1)) | (1ull << (SIGBUS - 1)) |
+                                       (1ull << (SIGILL - 1)) | (1ull << (SIGFPE - 1));
+    unsigned long set[2] = { (unsigned long)(mask & ~kFaults), (unsigned long)((mask & ~kFaults) >> 32) };
+    unsigned long was[2] = { 0, 0 };
+    long r = lx::sys4(NR_rt_sigprocmask, how, (long)set, (long)was, 8);
+    if (lx::failed(r)) return MapKernelError(-r);
+    if (old) *old = (unsigned long long)was[0] | (unsigned long long)was[1] << 32;
+    return 0;
+}
+
+APIRET HostSetAlarm(unsigned long seconds, unsigned long *previous) {
+    long r = lx::sys1(27 /* alarm */, (long)seconds);
+    if (previous) *previous = (unsigned long)r;
+    return 0;
+}
+
 } // extern "C"

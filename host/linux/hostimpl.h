@@ -78,6 +78,9 @@ bool ShareState(long fd, unsigned long *access, unsigned long *share);
 // Finds the fast system-call entry, the vDSO clocks and SSE2 (vdso.cpp);
 // envp is the initial stack's.  Before any other system call.
 void StartFastPaths(char **envp);
+// Records the auxiliary vector that follows envp on the initial stack
+// (thread.cpp).  Before envp is changed.
+void RecordAuxv(char **envp);
 
 // Runs the process-end calls once (newest first).
 void RunProcessEnd();

@@ -134,6 +134,7 @@ void hostimpl::RunProcessEnd() {
 extern "C" {
 
 void HostStartProcess(int argc, char **argv, char **envp) {
+    hostimpl::RecordAuxv(envp);
     hostimpl::StartFastPaths(envp);
     // The carried command line is the runtime's own: it leaves the
     // environment here.

@@ -53,4 +53,43 @@ int chmod(const char *path, int mode);
 #endif
 _VX_END
 
+
+/* ---- POSIX file status ------------------------------------------------ */
+/* The same struct stat and the same stat(): the mode bits above are the
+   POSIX values, so the POSIX names below describe them as well.  lstat
+   reports a symbolic link itself (S_IFLNK, st_size the length of its text). */
+#ifdef _VX_POSIX_VISIBLE
+#define S_IFIFO  0x1000
+#define S_IFBLK  0x6000
+#define S_IFLNK  0xA000
+#define S_IFSOCK 0xC000
+#define S_ISUID  04000
+#define S_ISGID  02000
+#define S_ISVTX  01000
+#define S_IRWXU  00700
+#define S_IRUSR  00400
+#define S_IWUSR  00200
+#define S_IXUSR  00100
+#define S_IRWXG  00070
+#define S_IRGRP  00040
+#define S_IWGRP  00020
+#define S_IXGRP  00010
+#define S_IRWXO  00007
+#define S_IROTH  00004
+#define S_IWOTH  00002
+#define S_IXOTH  00001
+#define S_ISFIFO(m) (((m) & S_IFMT) == S_IFIFO)
+#define S_ISBLK(m)  (((m) & S_IFMT) == S_IFBLK)
+#define S_ISLNK(m)  (((m) & S_IFMT) == S_IFLNK)
+#define S_ISSOCK(m) (((m) & S_IFMT) == S_IFSOCK)
+_VX_BEGIN
+int lstat(const char *path, struct stat *buf);
+int fchmod(int handle, mode_t mode);
+int chown(const char *path, uid_t owner, gid_t group);
+int lchown(const char *path, uid_t owner, gid_t group);
+int fchown(int handle, uid_t owner, gid_t group);
+int mkfifo(const char *path, mode_t mode);
+_VX_END
+#endif
+/* ---- end of POSIX file status ----------------------------------------- */
 #endif

@@ -12,7 +12,7 @@ cmake --build "$work/b" >>"$work/log" 2>&1 || { cat "$work/log"; fail "building 
 out=$("$work/b/app" "one two" three | tr -d '\r')
 [ "$out" = "3 words" ] || fail "app printed: $out"
 out=$("$work/b/app_cxx" | tr -d '\r')
-[ "$out" = "cxx 3" ] || fail "app_cxx printed: $out"
+[ "$out" = "cxx 3 42" ] || fail "app_cxx printed: $out"
 # the programs are vxrt programs: static, no interpreter
 if command -v readelf >/dev/null; then
     readelf -l "$work/b/app" | grep -q INTERP && fail "app has an interpreter"
