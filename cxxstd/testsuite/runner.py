@@ -235,7 +235,7 @@ def plan(path, source):
             if len(args) > 1:
                 target, xf = ctx.clauses(args[1])
                 if not target:
-                    raise Skip('not for ' + std)
+                    raise Skip('dg-do run {%s}, not met with %s' % (args[1][1], std))
                 xfail = xfail or xf
         elif name == 'dg-require-effective-target':
             if not ctx.selector(args[:1]):
