@@ -4,7 +4,7 @@
    differences between the libraries) gives the exit status.
    sinbig takes sin where the argument must be reduced (|x| to 1e6); sindown
    does the same rounding down (the x87 control word, set for both builds).
-   BENCH_PHASES: sin cos exp log pow sqrt floor fmod atan2 sinbig sindown
+   BENCH_PHASES: sin cos exp log pow sqrt floor fmod atan2 sinbig sindown sqrtf sinf expf round lround fma log2 cbrt expl
    BENCH_SYSTEM_LIBS: -lm */
 #include <math.h>
 #include <string.h>
@@ -66,6 +66,16 @@ PHASE1(sqrt, sqrt(*x))
 PHASE1(floor, floor(*x))
 PHASE2(fmod, fmod(*x, *y))
 PHASE2(atan2, atan2(*x, *y))
+/* the float, long double and C99 phases */
+PHASE1(sqrtf, sqrtf((float)*x))
+PHASE1(sinf, sinf((float)*x))
+PHASE1(expf, expf((float)*x) * 1e-18)
+PHASE1(round, round(*x))
+PHASE1(lround, (double)lround(*x))
+PHASE2(fma, fma(*x, *y, *x))
+PHASE1(log2, log2(*x))
+PHASE1(cbrt, cbrt(*x))
+PHASE1(expl, (double)(expl((long double)*x) * 1e-18L))
 
 int main(int argc, char **argv)
 {
@@ -73,7 +83,11 @@ int main(int argc, char **argv)
     double s;
     if (!strcmp(p, "sin") || !strcmp(p, "cos")) fill(-10, 10, 0, 1);
     else if (!strcmp(p, "exp")) fill(-50, 50, 0, 1);
-    else if (!strcmp(p, "log") || !strcmp(p, "sqrt")) fill(0.001, 1000, 0, 1);
+    else if (!strcmp(p, "expf") || !strcmp(p, "expl")) fill(-50, 50, 0, 1);
+    else if (!strcmp(p, "log") || !strcmp(p, "sqrt") || !strcmp(p, "sqrtf") || !strcmp(p, "log2")) fill(0.001, 1000, 0, 1);
+    else if (!strcmp(p, "sinf")) fill(-10, 10, 0, 1);
+    else if (!strcmp(p, "round") || !strcmp(p, "lround")) fill(-1e6, 1e6, 0, 1);
+    else if (!strcmp(p, "cbrt")) fill(-1000, 1000, 0, 1);
     else if (!strcmp(p, "pow")) fill(0.1, 10, -5, 5);
     else if (!strcmp(p, "floor")) fill(-1e6, 1e6, 0, 1);
     else if (!strcmp(p, "fmod")) fill(-1e4, 1e4, 0.5, 50);
@@ -87,6 +101,15 @@ int main(int argc, char **argv)
     else if (!strcmp(p, "sqrt")) s = run_sqrt();
     else if (!strcmp(p, "floor")) s = run_floor();
     else if (!strcmp(p, "fmod")) s = run_fmod();
+    else if (!strcmp(p, "sqrtf")) s = run_sqrtf();
+    else if (!strcmp(p, "sinf")) s = run_sinf();
+    else if (!strcmp(p, "expf")) s = run_expf();
+    else if (!strcmp(p, "round")) s = run_round();
+    else if (!strcmp(p, "lround")) s = run_lround();
+    else if (!strcmp(p, "fma")) s = run_fma();
+    else if (!strcmp(p, "log2")) s = run_log2();
+    else if (!strcmp(p, "cbrt")) s = run_cbrt();
+    else if (!strcmp(p, "expl")) s = run_expl();
     else if (!strcmp(p, "sinbig")) s = run_sinbig();
     else if (!strcmp(p, "sindown")) {
         unsigned short cw;

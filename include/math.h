@@ -24,7 +24,9 @@ struct exception {
 #define PLOSS     6
 #define OTHER     7
 
-/* The argument of _cabs. */
+/* The argument of _cabs (<complex.h> may have made complex a macro). */
+#pragma push_macro("complex")
+#undef complex
 struct complex {
     double x, y;
 };
@@ -58,6 +60,7 @@ double fmod(double, double);
 
 double _hypot(double, double);
 double _cabs(struct complex);
+#pragma pop_macro("complex")
 double _erf(double);
 double _erfc(double);
 double _gamma(double);
@@ -71,11 +74,16 @@ double _yn(int, double);
 #if defined(_VX_LEGACY_NAMES)
 /* The traditional names without the leading underscore. */
 double hypot(double, double) __asm__("_hypot");
+#ifndef _COMPLEX_H_VX
+#pragma push_macro("complex")
+#undef complex
 double cabs(struct complex) __asm__("_cabs");
+#pragma pop_macro("complex")
+#define _VX_LEGACY_CABS 1
+#endif
 double erf(double) __asm__("_erf");
 double erfc(double) __asm__("_erfc");
 double gamma(double) __asm__("_gamma");
-double lgamma(double) __asm__("_gamma");
 double j0(double) __asm__("_j0");
 double j1(double) __asm__("_j1");
 double jn(int, double) __asm__("_jn");
@@ -93,12 +101,232 @@ double yn(int, double) __asm__("_yn");
 double hypot(double, double) __asm__("_hypot");
 double erf(double) __asm__("_erf");
 double erfc(double) __asm__("_erfc");
-double lgamma(double) __asm__("_gamma");
 #endif
 #define HUGE_VALF (__builtin_huge_valf())
 #define HUGE_VALL (__builtin_huge_vall())
 #define INFINITY (__builtin_inff())
 #define NAN (__builtin_nanf(""))
+#endif
+
+#if defined(_VX_C99_VISIBLE)
+/* C99: the float and long double forms and the functions C99 added. */
+#if defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ == 0
+typedef float float_t;
+typedef double double_t;
+#elif defined(__FLT_EVAL_METHOD__) && __FLT_EVAL_METHOD__ == 1
+typedef double float_t;
+typedef double double_t;
+#else
+typedef long double float_t;
+typedef long double double_t;
+#endif
+
+#define FP_NAN       0
+#define FP_INFINITE  1
+#define FP_ZERO      2
+#define FP_SUBNORMAL 3
+#define FP_NORMAL    4
+#define FP_ILOGB0    (-2147483647 - 1)
+#define FP_ILOGBNAN  (-2147483647 - 1)
+#define MATH_ERRNO     1
+#define MATH_ERREXCEPT 2
+#define math_errhandling (MATH_ERRNO | MATH_ERREXCEPT)
+
+#ifndef __cplusplus
+#define fpclassify(x) __builtin_fpclassify(FP_NAN, FP_INFINITE, FP_NORMAL, FP_SUBNORMAL, FP_ZERO, x)
+#define isfinite(x) __builtin_isfinite(x)
+#define isinf(x) __builtin_isinf(x)
+#define isnan(x) __builtin_isnan(x)
+#define isnormal(x) __builtin_isnormal(x)
+#define signbit(x) __builtin_signbit(x)
+#define isgreater(x, y) __builtin_isgreater(x, y)
+#define isgreaterequal(x, y) __builtin_isgreaterequal(x, y)
+#define isless(x, y) __builtin_isless(x, y)
+#define islessequal(x, y) __builtin_islessequal(x, y)
+#define islessgreater(x, y) __builtin_islessgreater(x, y)
+#define isunordered(x, y) __builtin_isunordered(x, y)
+#endif
+
+extern int signgam;
+
+float acosf(float);
+long double acosl(long double);
+float asinf(float);
+long double asinl(long double);
+float atanf(float);
+long double atanl(long double);
+float cosf(float);
+long double cosl(long double);
+float sinf(float);
+long double sinl(long double);
+float tanf(float);
+long double tanl(long double);
+double acosh(double);
+float acoshf(float);
+long double acoshl(long double);
+double asinh(double);
+float asinhf(float);
+long double asinhl(long double);
+double atanh(double);
+float atanhf(float);
+long double atanhl(long double);
+float coshf(float);
+long double coshl(long double);
+float sinhf(float);
+long double sinhl(long double);
+float tanhf(float);
+long double tanhl(long double);
+float expf(float);
+long double expl(long double);
+double exp2(double);
+float exp2f(float);
+long double exp2l(long double);
+double expm1(double);
+float expm1f(float);
+long double expm1l(long double);
+float logf(float);
+long double logl(long double);
+float log10f(float);
+long double log10l(long double);
+double log1p(double);
+float log1pf(float);
+long double log1pl(long double);
+double log2(double);
+float log2f(float);
+long double log2l(long double);
+double logb(double);
+float logbf(float);
+long double logbl(long double);
+double cbrt(double);
+float cbrtf(float);
+long double cbrtl(long double);
+float fabsf(float);
+long double fabsl(long double);
+float sqrtf(float);
+long double sqrtl(long double);
+float erff(float);
+long double erfl(long double);
+float erfcf(float);
+long double erfcl(long double);
+double lgamma(double);
+float lgammaf(float);
+long double lgammal(long double);
+double tgamma(double);
+float tgammaf(float);
+long double tgammal(long double);
+float ceilf(float);
+long double ceill(long double);
+float floorf(float);
+long double floorl(long double);
+double nearbyint(double);
+float nearbyintf(float);
+long double nearbyintl(long double);
+double rint(double);
+float rintf(float);
+long double rintl(long double);
+double round(double);
+float roundf(float);
+long double roundl(long double);
+double trunc(double);
+float truncf(float);
+long double truncl(long double);
+float atan2f(float, float);
+long double atan2l(long double, long double);
+float fmodf(float, float);
+long double fmodl(long double, long double);
+float powf(float, float);
+long double powl(long double, long double);
+double remainder(double, double);
+float remainderf(float, float);
+long double remainderl(long double, long double);
+double copysign(double, double);
+float copysignf(float, float);
+long double copysignl(long double, long double);
+double nextafter(double, double);
+float nextafterf(float, float);
+long double nextafterl(long double, long double);
+double fdim(double, double);
+float fdimf(float, float);
+long double fdiml(long double, long double);
+double fmax(double, double);
+float fmaxf(float, float);
+long double fmaxl(long double, long double);
+double fmin(double, double);
+float fminf(float, float);
+long double fminl(long double, long double);
+int ilogb(double);
+double scalbn(double, int);
+double scalbln(double, long);
+long lrint(double);
+long long llrint(double);
+long lround(double);
+long long llround(double);
+double remquo(double, double, int *);
+double nan(const char *);
+double nexttoward(double, long double);
+double fma(double, double, double);
+float hypotf(float, float);
+float frexpf(float, int *);
+float ldexpf(float, int);
+float modff(float, float *);
+int ilogbf(float);
+float scalbnf(float, int);
+float scalblnf(float, long);
+long lrintf(float);
+long long llrintf(float);
+long lroundf(float);
+long long llroundf(float);
+float remquof(float, float, int *);
+float nanf(const char *);
+float nexttowardf(float, long double);
+float fmaf(float, float, float);
+long double hypotl(long double, long double);
+long double frexpl(long double, int *);
+long double ldexpl(long double, int);
+long double modfl(long double, long double *);
+int ilogbl(long double);
+long double scalbnl(long double, int);
+long double scalblnl(long double, long);
+long lrintl(long double);
+long long llrintl(long double);
+long lroundl(long double);
+long long llroundl(long double);
+long double remquol(long double, long double, int *);
+long double nanl(const char *);
+long double nexttowardl(long double, long double);
+long double fmal(long double, long double, long double);
+
+#if defined(_VX_GNU_VISIBLE) || defined(_VX_DEFAULT_SOURCE)
+/* Common extensions. */
+double exp10(double);
+float exp10f(float);
+long double exp10l(long double);
+void sincos(double, double *, double *);
+void sincosf(float, float *, float *);
+void sincosl(long double, long double *, long double *);
+double lgamma_r(double, int *);
+float lgammaf_r(float, int *);
+long double lgammal_r(long double, int *);
+double drem(double, double);
+float dremf(float, float);
+double scalb(double, double);
+float scalbf(float, float);
+float j0f(float);
+float j1f(float);
+float jnf(int, float);
+float y0f(float);
+float y1f(float);
+float ynf(int, float);
+#endif
+
+#if defined(_VX_POSIX_VISIBLE) || defined(_VX_XOPEN_VISIBLE)
+double j0(double) __asm__("_j0");
+double j1(double) __asm__("_j1");
+double jn(int, double) __asm__("_jn");
+double y0(double) __asm__("_y0");
+double y1(double) __asm__("_y1");
+double yn(int, double) __asm__("_yn");
+#endif
 #endif
 
 #if defined(__GNUC__) && !defined(__cplusplus) && !defined(_VX_NO_INLINE_MATH)

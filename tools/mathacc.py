@@ -6,13 +6,18 @@
 # both over the same seeded random arguments (seed 20261225) and prints a
 # Markdown table of the largest and mean error of each function, against the
 # exact value, under rounding to nearest or the rounding mode given.
+# --c99 (anywhere) measures the C99 functions instead, in float, double and
+# long double: the ulp is that of the format (64-bit significand for long
+# double), and "correct" counts the results that are the exactly rounded ones.
 import os, random, struct, subprocess, sys, tempfile
 import mpmath as mp
 
 mp.mp.dps = 50
-build = sys.argv[1] if len(sys.argv) > 1 else 'build'
-N = int(sys.argv[2]) if len(sys.argv) > 2 else 1000
-mode = sys.argv[3:4]
+c99 = '--c99' in sys.argv
+argv = [a for a in sys.argv if a != '--c99']
+build = argv[1] if len(argv) > 1 else 'build'
+N = int(argv[2]) if len(argv) > 2 else 1000
+mode = argv[3:4]
 here = os.path.dirname(os.path.abspath(__file__))
 src = os.path.join(here, 'mathacc.c')
 rng = random.Random(20261225)
@@ -83,6 +88,138 @@ def ulps(got, ref):
     if e < -1022:
         e = -1022
     return float(abs(M(got) - ref) / mp.ldexp(1, int(e) - 52))
+
+# The C99 table: name, kinds, label, arity, generator of exact arguments
+# (as mpf, before rounding to the format), reference.
+PREC = {'f': (24, -126), 'd': (53, -1022), 'l': (64, -16382)}
+
+def fit(v, k):
+    # v rounded to format k (nearest), as an mpf
+    p, emin = PREC[k]
+    v = M(v)
+    if v == 0:
+        return v
+    e = int(mp.floor(mp.log(abs(v), 2)))
+    e = max(e, emin)
+    q = mp.ldexp(1, e - p + 1)
+    return mp.nint(v / q) * q
+
+C99 = [
+    ('sqrt', 'fdl', 1, lambda: (loguni(-30, 30),), lambda a: mp.sqrt(a[0])),
+    ('exp', 'fl', 1, lambda: (uni(-80, 80),), lambda a: mp.exp(a[0])),
+    ('exp', 'l', 1, lambda: (uni(-11000, 11000),), lambda a: mp.exp(a[0])),
+    ('exp2', 'fdl', 1, lambda: (uni(-120, 120),), lambda a: mp.power(2, a[0])),
+    ('exp10', 'fdl', 1, lambda: (uni(-35, 35),), lambda a: mp.power(10, a[0])),
+    ('expm1', 'fdl', 1, lambda: (uni(-3, 3),), lambda a: mp.expm1(a[0])),
+    ('log', 'fl', 1, lambda: (loguni(-30, 30),), lambda a: mp.log(a[0])),
+    ('log2', 'fdl', 1, lambda: (loguni(-30, 30),), lambda a: mp.log(a[0], 2)),
+    ('log10', 'fl', 1, lambda: (loguni(-30, 30),), lambda a: mp.log10(a[0])),
+    ('log1p', 'fdl', 1, lambda: (loguni(-10, 3) - 0.5,), lambda a: mp.log1p(a[0])),
+    ('sin', 'fl', 1, lambda: (uni(-10, 10),), lambda a: mp.sin(a[0])),
+    ('sin', 'fl', 1, lambda: (loguni(1, 30, True),), lambda a: mp.sin(a[0])),
+    ('cos', 'fl', 1, lambda: (uni(-10, 10),), lambda a: mp.cos(a[0])),
+    ('cos', 'fl', 1, lambda: (loguni(1, 30, True),), lambda a: mp.cos(a[0])),
+    ('tan', 'fl', 1, lambda: (uni(-10, 10),), lambda a: mp.tan(a[0])),
+    ('asin', 'fl', 1, lambda: (uni(-1, 1),), lambda a: mp.asin(a[0])),
+    ('acos', 'fl', 1, lambda: (uni(-1, 1),), lambda a: mp.acos(a[0])),
+    ('atan', 'fl', 1, lambda: (loguni(-5, 5, True),), lambda a: mp.atan(a[0])),
+    ('atan2', 'fl', 2, lambda: (uni(-10, 10), uni(-10, 10)), lambda a: mp.atan2(a[0], a[1])),
+    ('sinh', 'fl', 1, lambda: (uni(-80, 80),), lambda a: mp.sinh(a[0])),
+    ('cosh', 'fl', 1, lambda: (uni(-80, 80),), lambda a: mp.cosh(a[0])),
+    ('tanh', 'fl', 1, lambda: (uni(-10, 10),), lambda a: mp.tanh(a[0])),
+    ('asinh', 'fdl', 1, lambda: (loguni(-5, 5, True),), lambda a: mp.asinh(a[0])),
+    ('acosh', 'fdl', 1, lambda: (1 + loguni(-5, 5),), lambda a: mp.acosh(a[0])),
+    ('atanh', 'fdl', 1, lambda: (uni(-0.999, 0.999),), lambda a: mp.atanh(a[0])),
+    ('cbrt', 'fdl', 1, lambda: (loguni(-30, 30, True),), lambda a: mp.sign(a[0]) * mp.cbrt(abs(a[0]))),
+    ('pow', 'fl', 2, lambda: (loguni(-2, 2), uni(-30, 30)), lambda a: mp.power(a[0], a[1])),
+    ('hypot', 'fl', 2, lambda: (loguni(-10, 10, True), loguni(-10, 10, True)), lambda a: mp.hypot(a[0], a[1])),
+    ('erf', 'fl', 1, lambda: (uni(-5, 5),), lambda a: mp.erf(a[0])),
+    ('erfc', 'fl', 1, lambda: (uni(-3, 20),), lambda a: mp.erfc(a[0])),
+    ('lgamma', 'fdl', 1, lambda: (uni(-20, 50),), lambda a: mp.log(abs(mp.gamma(a[0])))),
+    ('tgamma', 'fdl', 1, lambda: (uni(-20, 30),), lambda a: mp.gamma(a[0])),
+    ('fmod', 'fl', 2, lambda: (uni(-1e6, 1e6), uni(0.1, 100)), lambda a: a[0] - a[1] * (mp.floor(a[0] / a[1]) if a[0] / a[1] >= 0 else mp.ceil(a[0] / a[1]))),
+    ('remainder', 'fdl', 2, lambda: (uni(-1e6, 1e6), uni(0.1, 100)), lambda a: a[0] - a[1] * mp.nint(a[0] / a[1])),
+    ('fma', 'fdl', 3, lambda: (loguni(-3, 3, True), loguni(-3, 3, True), loguni(-3, 3, True)), lambda a: a[0] * a[1] + a[2]),
+    ('rint', 'fdl', 1, lambda: (uni(-1e6, 1e6),), lambda a: mp.nint(a[0])),
+]
+
+def words(v, k):
+    # the argument's words for the probe
+    if k == 'f':
+        return (struct.unpack('<I', struct.pack('<f', float(v)))[0], 0, 0)
+    if k == 'd':
+        h, l = halves(float(v))
+        return (h, l, 0)
+    if v == 0:
+        return (0, 0, 0)
+    s = 0x8000 if v < 0 else 0
+    a = abs(v)
+    e = int(mp.floor(mp.log(a, 2)))
+    if mp.ldexp(1, e) > a: e -= 1
+    if mp.ldexp(1, e + 1) <= a: e += 1
+    if e < -16382:
+        m = int(a * mp.ldexp(1, 16382 + 63))
+        return (s, m >> 32, m & 0xFFFFFFFF)
+    m = int(a * mp.ldexp(1, 63 - e))
+    return (s | (e + 16383), m >> 32, m & 0xFFFFFFFF)
+
+def value(w, k):
+    if k == 'f':
+        return M(struct.unpack('<f', struct.pack('<I', w[0]))[0])
+    if k == 'd':
+        return M(of(w[0], w[1]))
+    se, m = w[0], (w[1] << 32) | w[2]
+    ex = se & 0x7FFF
+    if ex == 0x7FFF:
+        return mp.nan if m & 0x7FFFFFFFFFFFFFFF else (-mp.inf if se & 0x8000 else mp.inf)
+    v = mp.ldexp(m, (ex if ex else 1) - 16383 - 63)
+    return -v if se & 0x8000 else v
+
+def ulps_k(got, ref, k):
+    p, emin = PREC[k]
+    if not mp.isfinite(got):
+        return float('inf')
+    if ref == 0:
+        return 0.0 if got == 0 else float('inf')
+    e = max(int(mp.floor(mp.log(abs(ref), 2))), emin)
+    return float(abs(got - ref) / mp.ldexp(1, e - p + 1))
+
+if c99:
+    mp.mp.prec = 200
+    tmp = tempfile.mkdtemp()
+    vx, sysb = os.path.join(tmp, 'acc_vx'), os.path.join(tmp, 'acc_sys')
+    subprocess.check_call([os.path.join(build, 'bin', 'vxcc'), '-O2', '-vxieee', '-o', vx, src])
+    subprocess.check_call(['gcc', '-m32', '-O2', '-o', sysb, src, '-lm'])
+    print('| function (domain) | vxrt max ulp | vxrt mean | vxrt correct | libm max ulp | libm mean | libm correct | vxrt worst at |')
+    print('|---|---|---|---|---|---|---|---|')
+    for name, kinds, arity, gen, ref in C99:
+        for k in kinds:
+            args, refs = [], []
+            while len(args) < N:
+                a = [fit(v, k) for v in gen()]
+                try:
+                    r = ref(a)
+                except (ValueError, ZeroDivisionError):
+                    continue
+                if not mp.isfinite(r) or (r != 0 and abs(r) < mp.ldexp(1, PREC[k][1])) or abs(r) > mp.ldexp(1, {'f': 127, 'd': 1023, 'l': 16383}[k]):
+                    continue
+                args.append(a)
+                refs.append(r)
+            text = ''.join('=%s %s %s\n' % (name, k, ' '.join('%d %d %d' % words(v, k) for v in (a + [M(0)] * 3)[:3])) for a in args)
+            res = {}
+            for side, exe in (('vx', vx), ('sys', sysb)):
+                out = subprocess.run([exe], input=text.encode(), stdout=subprocess.PIPE, check=True).stdout.decode()
+                vals = [value(tuple(map(int, l.split())), k) for l in out.replace('\r', '').split('\n') if l]
+                errs = [ulps_k(g, r, k) for g, r in zip(vals, refs)]
+                correct = sum(1 for g, r in zip(vals, refs) if g == fit(r, k))
+                worst = max(range(len(errs)), key=lambda i: errs[i])
+                res[side] = (errs[worst], sum(errs) / len(errs), correct, args[worst])
+            v, s_ = res['vx'], res['sys']
+            label = {'f': name + 'f', 'd': name, 'l': name + 'l'}[k]
+            dom = '%s' % ', '.join(mp.nstr(x, 17) for x in v[3])
+            print('| %s | %.2f | %.3f | %d/%d | %.2f | %.3f | %d/%d | %s |' % (label, v[0], v[1], v[2], N, s_[0], s_[1], s_[2], N, dom))
+            sys.stdout.flush()
+    sys.exit(0)
 
 tmp = tempfile.mkdtemp()
 vx, sysb = os.path.join(tmp, 'acc_vx'), os.path.join(tmp, 'acc_sys')
