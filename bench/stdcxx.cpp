@@ -73,7 +73,8 @@ static unsigned long Sstream() {
     unsigned long sum = 0;
     for (int i = 0; i < 300000; ++i) {
         std::ostringstream o;
-        o << "item " << i << ": " << i * 0.25 << " units";
+        // Doubles of at most six digits, which every conversion writes alike.
+        o << "item " << i << ": " << (i % 40000) * 0.25 - 5000 << " units";
         std::string s = o.str();
         sum += s.size() + (unsigned char)s[s.size() - 7];
     }
@@ -84,7 +85,9 @@ static unsigned long Cout() {
     if (!std::freopen(kFile, "w", stdout)) return 1;
     for (int i = 0; i < 2000000; ++i) std::cout << i << '\n';
     std::cout.flush();
-    std::fflush(stdout);
+    // Closed before it is read back: vxrt denies a second open of a file
+    // that a handle holds open for writing (docs/host.md, "Sharing").
+    std::fclose(stdout);
     // The checksum is what the file holds, line ends aside (text mode may
     // write CR LF): the sum of the numbers and the count of lines.
     std::FILE *f = std::fopen(kFile, "rb");

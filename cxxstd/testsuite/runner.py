@@ -317,7 +317,7 @@ def build_support(side, cxx):
             rc, text = run(cxx + BASE_FLAGS + ['-std=' + DEFAULT_STD, '-w', '-I', SUITE, '-I', os.path.join(SUITE, 'util'),
                                                '-c', src, '-o', obj], out, TIMEOUT * 3)
             if rc != 0:
-                first = next((l for l in text.splitlines() if 'error' in l), text.strip()[:200])
+                first = first_line(text, [r'error:', r'error'])
                 print('%s: support source %s does not build: %s' % (side, f, first))
                 continue
         objs.append(obj)
@@ -354,7 +354,7 @@ def one(side, cxx, lib, t):
     log = ['$ ' + ' '.join(cmd), text]
     if rc != 0:
         result = ('timeout', 'compile timed out') if rc == 'timeout' else \
-                 ('compile', first_line(text, [r'error:', r'undefined reference', r'\berror\b']))
+                 ('compile', first_line(text, [r'undefined reference', r'error:', r'\berror\b']))
     else:
         env = dict(os.environ, LC_ALL='C', LANG='C')
         env.pop('LANGUAGE', None)
