@@ -2,6 +2,9 @@
 // Options are scanned in order and scanning stops at the first operand (as
 // POSIX requires); "--" ends the options.  A leading ':' in the option
 // string makes a missing argument return ':' and silences the messages.
+// A leading '+' asks for that order explicitly (scanning already stops at
+// the first operand); a leading '-' returns each operand as the option 1
+// with the operand in optarg, so options and operands may be mixed.
 #include "posix/posix.h"
 #include <getopt.h>
 #include <stdio.h>
@@ -108,13 +111,19 @@ int Long(int argc, char *const argv[], const char *opts, const struct option *lo
 int Scan(int argc, char *const argv[], const char *opts, const struct option *lo, int *index,
          bool long_only) {
     if (!argv || !opts) return -1;
+    bool in_order = opts[0] == '-';
+    if (opts[0] == '+' || in_order) ++opts;
     if (optind == 0) { optind = 1; g_next = 0; }   // a full reset
     if (g_next && g_last_optind != optind) g_next = 0;
     optarg = nullptr;
     if (!g_next) {
         if (optind >= argc || !argv[optind]) return -1;
         const char *a = argv[optind];
-        if (a[0] != '-' || a[1] == 0) return -1;
+        if (a[0] != '-' || a[1] == 0) {
+            if (!in_order) return -1;
+            optarg = argv[optind++];
+            return 1;
+        }
         if (a[1] == '-' && a[2] == 0) { ++optind; return -1; }
         if (lo && a[1] == '-') return Long(argc, argv, opts, lo, index, a + 2);
         if (lo && long_only && a[2]) {

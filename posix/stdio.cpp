@@ -23,7 +23,13 @@ extern "C" int dprintf(int h, const char *format, ...);
 extern "C" FILE *popen(const char *command, const char *mode);
 extern "C" int pclose(FILE *f);
 
-VX_POSIX int fseeko(FILE *f, off_t offset, int origin) { return fseek(f, offset, origin); }
+// fseek fails with 1 and calls a bad origin or target EBADSEEK; POSIX
+// callers test for -1 and EINVAL.
+VX_POSIX int fseeko(FILE *f, off_t offset, int origin) {
+    if (!fseek(f, offset, origin)) return 0;
+    if (errno == EBADSEEK) errno = EINVAL;
+    return -1;
+}
 VX_POSIX off_t ftello(FILE *f) { return ftell(f); }
 
 // Reads up to and including delim into *line, growing it (realloc) as

@@ -35,3 +35,22 @@ def verdict(counts, failures, reasons=None, unit="differ"):
         return 1
     print("1 passed, 0 failed")
     return 0
+
+
+def f_digits(vx, sy, significant=16):
+    """True when the %f text vx is the exact value sy cut to the runtime's
+    significant digits (rounded half up, the places after them zeros) with
+    the same number of decimals: docs/formatting.md, '%f rounds twice'."""
+    from decimal import Decimal, ROUND_HALF_UP
+    if vx.count(".") != sy.count(".") or \
+            len(vx.partition(".")[2]) != len(sy.partition(".")[2]):
+        return False
+    try:
+        x, y = Decimal(vx), Decimal(sy)
+    except ArithmeticError:
+        return False
+    if y == 0:
+        return x == 0
+    shift = y.adjusted() - significant + 1
+    cut = y.scaleb(-shift).quantize(Decimal(1), rounding=ROUND_HALF_UP).scaleb(shift)
+    return x == cut and x != y

@@ -63,6 +63,11 @@ TEST(getopt_table) {
         { "p --output", "", true, "?o|" },
         { "p --nope -v", "v", true, "?-v|" },
         { "p --verbose=1", "", true, "?v|" },
+        { "p -a x", "+a", false, "a|x" },              // '+' is no option letter
+        { "p -+", "+a", false, "?+|" },
+        { "p -o", "+:o:", false, ":o|" },
+        { "p -a x -b -- y", "-ab", false, "a\x01=xb|y" },  // operands in order
+        { "p x --output f", "-", true, "\x01=xo=f|" },
     };
     char out[256];
     for (unsigned i = 0; i < sizeof rows / sizeof rows[0]; ++i) {
@@ -234,6 +239,12 @@ TEST(lines_of_any_length) {
     EXPECT_STREQ(line, "no newline");
     EXPECT_EQ((long)getline(&line, &cap, f), -1L);
     EXPECT_EQ(fseeko(f, 2, SEEK_SET), 0);
+    EXPECT_EQ((long)ftello(f), 2L);
+    // POSIX failures are -1 (fseek's own failure result is 1)
+    errno = 0;
+    EXPECT_EQ(fseeko(f, -1, SEEK_SET), -1);
+    EXPECT_EQ(errno, EINVAL);
+    EXPECT_EQ(fseeko(f, 0, 7), -1);
     EXPECT_EQ((long)ftello(f), 2L);
     free(line);
     errno = 0;

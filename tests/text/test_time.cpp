@@ -274,6 +274,9 @@ TEST(time_in_the_repeated_interval) {
     time_t u = utc;
     struct tm g = *gmtime(&u);
     long T = g.tm_hour * 3600L + g.tm_min * 60L + g.tm_sec;
+    // The rule's end is a time of today's date: in the last quarter hour of
+    // the day it would fall on the next one, which the rule cannot name.
+    if (T + 900 >= 86400L) return;
     int start_month = (g.tm_mon + 6) % 12 + 1;
     for (int pass = 0; pass < 2; ++pass) {
         CASE(pass ? "first pass (daylight)" : "second pass (standard)", pass);
