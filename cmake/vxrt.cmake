@@ -18,6 +18,10 @@ function(vxrt_library_flags tgt)
     if(s MATCHES "^${CMAKE_SOURCE_DIR}/(cxxrt|cpplib|iostream)/.*\\.cpp$")
       set_property(SOURCE ${s} APPEND PROPERTY COMPILE_OPTIONS -frtti)
     endif()
+    # The nothrow storage operators catch what the plain forms throw.
+    if(s MATCHES "^${CMAKE_SOURCE_DIR}/cxxrt/(nothrow|new_aligned)\\.cpp$")
+      set_property(SOURCE ${s} APPEND PROPERTY COMPILE_OPTIONS -fexceptions)
+    endif()
   endforeach()
 endfunction()
 

@@ -10,7 +10,8 @@ namespace {
 
 const unsigned kAlign = 16;
 const unsigned kReserveSlots = 8;
-const unsigned kReserveSlotSize = 512;
+// Each slot holds an object of up to 448 bytes with its header.
+const unsigned kReserveSlotSize = 448 + sizeof(_VxException);
 
 alignas(kAlign) unsigned char g_reserve[kReserveSlots][kReserveSlotSize];
 bool g_reserve_used[kReserveSlots];
@@ -42,7 +43,7 @@ extern "C" void *__cxa_allocate_exception(unsigned int size) noexcept {
         if (!h) terminate();
     }
     memset(h, 0, sizeof(_VxException));
-    return _VxObject(h);
+    return h + 1;
 }
 
 extern "C" void __cxa_free_exception(void *object) noexcept {

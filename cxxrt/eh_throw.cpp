@@ -19,13 +19,27 @@ void Write(const char *s) {
     if (s) _write(_MsgHandle(), s, strlen(s));
 }
 
-// Deletes an exception no handler holds any more: the unwinder calls this
-// for _Unwind_DeleteException.
-void Cleanup(_Unwind_Reason_Code, _Unwind_Exception *u) {
-    _VxException *h = _VxHeader(u);
+// Drops one hold on a primary exception; the last destroys its object.
+void Release(_VxException *h) {
+    if (--h->refs > 0) return;
     if (h->destructor) h->destructor(_VxObject(h));
     __cxa_free_exception(_VxObject(h));
 }
+
+// Ends a throw no handler holds any more: the unwinder calls this for
+// _Unwind_DeleteException.  A dependent exception goes, and lets go of its
+// primary.
+void Cleanup(_Unwind_Reason_Code, _Unwind_Exception *u) {
+    _VxException *h = _VxHeader(u);
+    if (h->primary) {
+        Release(_VxHeaderOfObject(h->primary));
+        __cxa_free_exception(h + 1);
+    } else {
+        Release(h);
+    }
+}
+
+[[noreturn]] void Raise(_VxException *h);
 
 // Ends the program for an exception that cannot go on: the type (and the
 // what() text of a std::exception) is reported first, unless a terminate
@@ -69,11 +83,8 @@ void __cxa_throw(void *object, void *type, void (*destructor)(void *)) {
     _VxException *h = _VxHeaderOfObject(object);
     h->type = (const std::type_info *)type;
     h->destructor = destructor;
-    h->unwind.exception_class = _VX_EXCEPTION_CLASS;
-    h->unwind.exception_cleanup = Cleanup;
-    ++g_uncaught;
-    _Unwind_RaiseException(&h->unwind);
-    Uncaught(h);
+    h->refs = 1;
+    Raise(h);
 }
 
 // A handler starts: the exception moves from thrown to handled.  Returns
@@ -149,7 +160,55 @@ void __cxa_throw_bad_array_new_length() { ThrowNew<std::bad_array_new_length>();
 
 } // extern "C"
 
+namespace {
+void Raise(_VxException *h) {
+    h->unwind.exception_class = _VX_EXCEPTION_CLASS;
+    h->unwind.exception_cleanup = Cleanup;
+    ++g_uncaught;
+    _Unwind_RaiseException(&h->unwind);
+    Uncaught(h);
+}
+} // namespace
+
 namespace std {
+
+// ---- exception_ptr: a hold on a primary exception ----
+
+exception_ptr::exception_ptr(void *object) noexcept : __object(object) {}
+
+exception_ptr::exception_ptr(const exception_ptr &other) noexcept : __object(other.__object) {
+    if (__object) ++_VxHeaderOfObject(__object)->refs;
+}
+
+exception_ptr::~exception_ptr() noexcept {
+    if (__object) Release(_VxHeaderOfObject(__object));
+}
+
+const type_info *exception_ptr::__cxa_exception_type() const noexcept {
+    return __object ? _VxHeaderOfObject(__object)->type : nullptr;
+}
+
+// The exception the innermost active handler holds (empty: none).
+exception_ptr current_exception() noexcept {
+    if (!g_caught) return exception_ptr();
+    void *object = _VxObject(g_caught);
+    ++_VxHeaderOfObject(object)->refs;
+    return exception_ptr(object);
+}
+
+// Throws the object again through a dependent exception of its own, so that
+// the same object may be in flight or handled several times at once.
+void rethrow_exception(exception_ptr p) {
+    if (!p.__object) terminate();
+    _VxException *primary = _VxHeaderOfObject(p.__object);
+    _VxException *d = _VxHeaderOfObject(__cxa_allocate_exception(0));
+    d->primary = p.__object;
+    d->type = primary->type;
+    d->destructor = primary->destructor;
+    ++primary->refs;
+    Raise(d);
+}
+
 bool uncaught_exception() noexcept { return g_uncaught > 0; }
 int uncaught_exceptions() noexcept { return g_uncaught; }
 }

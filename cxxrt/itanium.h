@@ -4,120 +4,9 @@
 #ifndef VXRT_CXXRT_ITANIUM_H
 #define VXRT_CXXRT_ITANIUM_H
 
-#include <typeinfo>
+#include <cxxabi.h>
 
-// ---- type descriptors ----------------------------------------------------
-// The compiler emits one object of these classes per type it describes; the
-// classes' names and data members are fixed by the ABI, their virtual
-// functions (and so their tables) are the runtime's own.
-namespace __cxxabiv1 {
-
-class __fundamental_type_info : public std::type_info {
-public:
-    explicit __fundamental_type_info(const char *n) : std::type_info(n) {}
-    ~__fundamental_type_info() override;
-    __vx_kind_t __vx_kind() const override;
-};
-
-class __array_type_info : public std::type_info {
-public:
-    explicit __array_type_info(const char *n) : std::type_info(n) {}
-    ~__array_type_info() override;
-};
-
-class __function_type_info : public std::type_info {
-public:
-    explicit __function_type_info(const char *n) : std::type_info(n) {}
-    ~__function_type_info() override;
-    __vx_kind_t __vx_kind() const override;
-};
-
-class __enum_type_info : public std::type_info {
-public:
-    explicit __enum_type_info(const char *n) : std::type_info(n) {}
-    ~__enum_type_info() override;
-};
-
-// A class without bases.
-class __class_type_info : public std::type_info {
-public:
-    explicit __class_type_info(const char *n) : std::type_info(n) {}
-    ~__class_type_info() override;
-    __vx_kind_t __vx_kind() const override;
-    bool __vx_catches(const std::type_info *thrown, void **object) const override;
-    // Direct bases: their number, and base i's descriptor with its offset
-    // and flags word (offset << 8 | __virtual_mask | __public_mask).
-    virtual unsigned __vx_base_count() const;
-    virtual const __class_type_info *__vx_base(unsigned i, long *offset_flags) const;
-};
-
-// A class with one public, non-virtual base at offset 0.
-class __si_class_type_info : public __class_type_info {
-public:
-    const __class_type_info *__base_type;
-    explicit __si_class_type_info(const char *n, const __class_type_info *b)
-        : __class_type_info(n), __base_type(b) {}
-    ~__si_class_type_info() override;
-    unsigned __vx_base_count() const override;
-    const __class_type_info *__vx_base(unsigned i, long *offset_flags) const override;
-};
-
-struct __base_class_type_info {
-    const __class_type_info *__base_type;
-    // For a virtual base, the offset is where the base's displacement lies
-    // in the vtable (negative, from the address point).
-    long __offset_flags;
-    enum { __virtual_mask = 1, __public_mask = 2, __offset_shift = 8 };
-};
-
-// Any other class: several bases, or virtual or non-public ones.
-class __vmi_class_type_info : public __class_type_info {
-public:
-    unsigned int __flags;
-    unsigned int __base_count;
-    __base_class_type_info __base_info[1];
-    enum { __non_diamond_repeat_mask = 1, __diamond_shaped_mask = 2 };
-    explicit __vmi_class_type_info(const char *n, int f) : __class_type_info(n), __flags(f), __base_count(0) {}
-    ~__vmi_class_type_info() override;
-    unsigned __vx_base_count() const override;
-    const __class_type_info *__vx_base(unsigned i, long *offset_flags) const override;
-};
-
-// Pointers and pointers to members: the pointee's qualifiers and type.
-class __pbase_type_info : public std::type_info {
-public:
-    unsigned int __flags;
-    const std::type_info *__pointee;
-    enum {
-        __const_mask = 0x1, __volatile_mask = 0x2, __restrict_mask = 0x4,
-        __incomplete_mask = 0x8, __incomplete_class_mask = 0x10,
-        __transaction_safe_mask = 0x20, __noexcept_mask = 0x40
-    };
-    explicit __pbase_type_info(const char *n, int f, const std::type_info *p)
-        : std::type_info(n), __flags(f), __pointee(p) {}
-    ~__pbase_type_info() override;
-    bool __vx_catches(const std::type_info *thrown, void **object) const override;
-};
-
-class __pointer_type_info : public __pbase_type_info {
-public:
-    explicit __pointer_type_info(const char *n, int f, const std::type_info *p)
-        : __pbase_type_info(n, f, p) {}
-    ~__pointer_type_info() override;
-    __vx_kind_t __vx_kind() const override;
-};
-
-class __pointer_to_member_type_info : public __pbase_type_info {
-public:
-    const __class_type_info *__context;
-    explicit __pointer_to_member_type_info(const char *n, int f, const std::type_info *p,
-                                           const __class_type_info *c)
-        : __pbase_type_info(n, f, p), __context(c) {}
-    ~__pointer_to_member_type_info() override;
-    __vx_kind_t __vx_kind() const override;
-};
-
-} // namespace __cxxabiv1
+// ---- type descriptors: <cxxabi.h> ---------------------------------------
 
 // The address of the unique public subobject of type target within an
 // object of class type type at object (null: none, not unique, or not
@@ -175,6 +64,13 @@ struct _VxException {
     int switch_value;
     unsigned long landing_pad;
     void *adjusted;
+    // A primary exception (one thrown by a throw expression) counts what
+    // holds it: its own throw until its last handler ends, every
+    // std::exception_ptr to it, every dependent exception of it.  A
+    // dependent exception (std::rethrow_exception) is a header of its own
+    // that throws the primary's object again: primary is that object.
+    int refs;
+    void *primary;
     _Unwind_Exception unwind;
 };
 
@@ -184,7 +80,8 @@ const unsigned long long _VX_EXCEPTION_CLASS = 0x56585254432B2B00ULL;
 inline _VxException *_VxHeader(_Unwind_Exception *u) {
     return (_VxException *)((char *)u - __builtin_offsetof(_VxException, unwind));
 }
-inline void *_VxObject(_VxException *h) { return h + 1; }
+// The thrown object (for a dependent exception, its primary's).
+inline void *_VxObject(_VxException *h) { return h->primary ? h->primary : (void *)(h + 1); }
 inline _VxException *_VxHeaderOfObject(void *object) { return (_VxException *)object - 1; }
 
 // Whether a handler of type catch_type (null: catch-all) takes the thrown

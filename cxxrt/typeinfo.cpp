@@ -189,8 +189,12 @@ const void *_VxUpcast(const __class_type_info *type, const void *object,
 bool __class_type_info::__vx_catches(const std::type_info *thrown, void **object) const {
     if (*this == *thrown) return true;
     if (thrown->__vx_kind() != __vx_class) return false;
+    return static_cast<const __class_type_info *>(thrown)->__do_upcast(this, object);
+}
+
+bool __class_type_info::__do_upcast(const __class_type_info *target, void **object) const {
     bool found;
-    const void *p = _VxUpcast(static_cast<const __class_type_info *>(thrown), *object, this, &found);
+    const void *p = _VxUpcast(this, *object, target, &found);
     if (!found) return false;
     *object = const_cast<void *>(p);
     return true;

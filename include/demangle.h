@@ -32,6 +32,7 @@ typedef enum NameKind {
 } NameKind;
 
 #ifdef __cplusplus
+#include <_vxcxx.h>
 
 class TypeNode;
 

@@ -8,6 +8,7 @@
 #define _VX_NEW_H
 
 #include <stddef.h>
+#include <_vxcxx.h>
 
 #if defined(__has_include)
 #if __has_include(<new>)
@@ -24,14 +25,14 @@ new_handler set_new_handler(new_handler handler);
 
 #ifndef _VX_PLACEMENT_NEW
 #define _VX_PLACEMENT_NEW
-inline void *operator new(size_t, void *place) noexcept { return place; }
-inline void *operator new[](size_t, void *place) noexcept { return place; }
-inline void operator delete(void *, void *) noexcept {}
-inline void operator delete[](void *, void *) noexcept {}
+inline void *operator new(size_t, void *place) _VX_NOEXCEPT { return place; }
+inline void *operator new[](size_t, void *place) _VX_NOEXCEPT { return place; }
+inline void operator delete(void *, void *) _VX_NOEXCEPT {}
+inline void operator delete[](void *, void *) _VX_NOEXCEPT {}
 #endif
 
 void *operator new(size_t size, const char *file, size_t line);
-void *operator new(size_t size, const char *file, size_t line, void *place) noexcept;
-void operator delete(void *block, const char *file, size_t line) noexcept;
+void *operator new(size_t size, const char *file, size_t line, void *place) _VX_NOEXCEPT;
+void operator delete(void *block, const char *file, size_t line) _VX_NOEXCEPT;
 
 #endif

@@ -14,9 +14,12 @@ L Exp10Core(L x) {
     if (IsNaN(x)) return x + x;
     if (x > 4933) return IsInf(x) ? x : Exp2Part(x * 4, 0);      // overflows
     if (x < -4951) return IsInf(x) ? 0.0L : Exp2Part(x * 4, 0);   // underflows
-    L h, e;
+    // e^(x ln 10), x ln 10 in a pair, scaled once
+    L h, e, rh, rl;
     TwoProd(x, kLn10Hi, h, e);
-    return Exp2Part(h, e + x * kLn10Lo);
+    e += x * kLn10Lo;
+    int k = ExpPair(h, e, rh, rl);
+    return Scale(rh + rl, (L)k);
 }
 
 // The Bessel functions for |x| > 2^52, where the asymptotic form's first

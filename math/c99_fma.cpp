@@ -202,48 +202,65 @@ template <class T> T Plain(const T &x, const T &y, const T &z) {
 
 double SlowFma(const double &x, const double &y, const double &z);
 
+// The sum on a midpoint of doubles: the rest, exactly, decides the way.
+__attribute__((noinline)) double FmaMidpoint(double x, double y, double z, LBits b) {
+    L ph, pl, sh, sl, t, tl, v, ve;
+    TwoProd(x, y, ph, pl);
+    TwoSum(ph, z, sh, sl);
+    TwoSum(sl, pl, t, tl);
+    TwoSum(sh, t, v, ve);
+    L rest = ve + tl;
+    if (rest != 0) {
+        if ((rest > 0) == !(b.b.se & 0x8000)) ++b.b.m;
+        else --b.b.m;
+    }
+    return Round<double>(b.v);
+}
+
 // The usual case on the unit: x·y = ph + pl exactly, ph + z = sh + sl
 // exactly, and sh + (sl + pl) rounded to 64 bits then to 53 is the result
 // rounded once unless the 64-bit sum falls on a midpoint of doubles (then
 // the rest decides the direction).  Under a plain word and for results in
-// the normal range only.
-bool FastFma(double x, double y, double z, double &out) {
-    L ph, pl, sh, sl, t, tl, u, ue;
+// the normal range only.  (The entry computes the same on the register
+// stack; this serves what it hands on.)
+bool FastFma(double xd, double yd, double zd, double &out) {
+    L x = xd, y = yd, z = zd, ph, pl, sh, sl;
     TwoProd(x, y, ph, pl);
-    TwoSum(ph, (L)z, sh, sl);
-    TwoSum(sl, pl, t, tl);
-    TwoSum(sh, t, u, ue);
-    L rest = ue + tl;
-    L au = Fabs(u);
-    if (!(au >= 0x1p-1022L && au < 0x1p1023L)) {
-        if (u == 0 && rest == 0) { out = 0.0; return true; }
-        return false;
-    }
+    TwoSum(ph, z, sh, sl);
+    L u = sh + (sl + pl);
     LBits b;
-    b.v = u;
-    if ((b.b.m & 0x7FF) == 0x400 && rest != 0) {
-        if ((rest > 0) == (u > 0)) ++b.b.m;
-        else --b.b.m;
-        u = b.v;
-    }
-    out = Round<double>(u);
+    __asm__("fld %%st(0)\n\tfstpt %0" : "=m"(b.v) : "t"(u));
+    unsigned ex = b.b.se & 0x7FFF;
+    if (ex - (16383 - 1022) >= 2046u) return false;   // a zero, subnormal or overflowing result
+    if (((u32)b.b.m & 0x7FF) == 0x400) out = FmaMidpoint(xd, yd, zd, b);
+    else out = Round<double>(u);
     return true;
 }
+
+__attribute__((noinline)) double SlowFmaV(double x, double y, double z) { return SlowFma(x, y, z); }
 
 } // namespace
 
 // The entry reads the three high words where the caller stored them and
 // goes on to the unit only for normal arguments: loading a signalling NaN,
-// or copying a subnormal, would trap under unmasked exceptions.
+// or copying a subnormal, would trap under unmasked exceptions.  Under a
+// plain word it then computes FastFma's sum on the register stack (the
+// compiler would spill its eight live values as extended, slowly); where
+// the exponents allow a result out of the normal range, or the sum falls
+// on a midpoint, it goes on to VxFmaNormal.
 extern "C" double VxFmaNormal(double x, double y, double z) {
     if (PlainCW(GetCW())) {
         double r;
         if (FastFma(x, y, z, r)) return r;
     }
-    return SlowFma(x, y, z);
+    return SlowFmaV(x, y, z);
 }
 extern "C" double VxFmaOther(double x, double y, double z) { return SlowFma(x, y, z); }
-__asm__(".text\n"
+__asm__(".section .rodata\n"
+        "\t.align 8\n"
+        "VxFmaSplit:\n"
+        "\t.double 4294967297.0\n"      // 2^32 + 1
+        ".text\n"
         "\t.globl fma\n"
         "\t.type fma, @function\n"
         "fma:\n"
@@ -265,7 +282,87 @@ __asm__(".text\n"
         "\tja 1f\n"
         "\tcmpl $0x7FD, %edx\n"
         "\tja 1f\n"
-        "\tjmp VxFmaNormal\n"
+        // the result zero or normal: the exact sum a multiple of 2^-1022
+        // or more, below 2^1023 (exponents of x·y and z from -918 and
+        // -970 to 1020)
+        "\taddl %ecx, %eax\n"
+        "\tsubl $(2 * 1022 - 918), %eax\n"
+        "\tcmpl $(1020 + 918), %eax\n"
+        "\tja 4f\n"
+        "\tsubl $(1022 - 970), %edx\n"
+        "\tcmpl $(1020 + 970), %edx\n"
+        "\tja 4f\n"
+        "\tsubl $12, %esp\n"
+        "\tfnstcw (%esp)\n"
+        "\tmovzwl (%esp), %eax\n"
+        "\tandl $0xF22, %eax\n"
+        "\tcmpl $0x322, %eax\n"
+        "\tjne 2f\n"
+        // x = ah + al, y = bh + bl, halves of 32 and 21 bits
+        "\tfldl 16(%esp)\n"              // x
+        "\tfldl VxFmaSplit\n"
+        "\tfmul %st(1), %st\n"           // c, x
+        "\tfld %st(0)\n"
+        "\tfsub %st(2), %st\n"           // c - x, c, x
+        "\tfsubr %st(1), %st\n"          // ah, c, x
+        "\tfstp %st(1)\n"                // ah, x
+        "\tfld %st(1)\n"
+        "\tfsub %st(1), %st\n"           // al, ah, x
+        "\tfstp %st(2)\n"                // ah, al
+        "\tfldl 24(%esp)\n"              // y, ah, al
+        "\tfldl VxFmaSplit\n"
+        "\tfmul %st(1), %st\n"
+        "\tfld %st(0)\n"
+        "\tfsub %st(2), %st\n"
+        "\tfsubr %st(1), %st\n"
+        "\tfstp %st(1)\n"                // bh, y, ah, al
+        "\tfld %st(1)\n"
+        "\tfsub %st(1), %st\n"
+        "\tfstp %st(2)\n"                // bh, bl, ah, al
+        // p = x·y, e = x·y - p exactly
+        "\tfldl 16(%esp)\n"
+        "\tfmull 24(%esp)\n"             // p, bh, bl, ah, al
+        "\tfld %st(3)\n"
+        "\tfmul %st(2), %st\n"
+        "\tfsub %st(1), %st\n"           // ah·bh - p, p, bh, bl, ah, al
+        "\tfxch %st(4)\n"                // ah, p, bh, bl, t, al
+        "\tfmul %st(3), %st\n"
+        "\tfaddp %st, %st(4)\n"          // p, bh, bl, t + ah·bl, al
+        "\tfxch %st(4)\n"                // al, bh, bl, t, p
+        "\tfld %st(0)\n"
+        "\tfmulp %st, %st(2)\n"          // al, al·bh, bl, t, p
+        "\tfmulp %st, %st(2)\n"          // al·bh, al·bl, t, p
+        "\tfaddp %st, %st(2)\n"          // al·bl, t + al·bh, p
+        "\tfaddp %st, %st(1)\n"          // e, p
+        // p + z = s + sl exactly, u = s + (sl + e)
+        "\tfldl 32(%esp)\n"              // z, e, p
+        "\tfld %st(0)\n"
+        "\tfadd %st(3), %st\n"           // s, z, e, p
+        "\tfld %st(0)\n"
+        "\tfsub %st(4), %st\n"           // bb = s - p, s, z, e, p
+        "\tfld %st(1)\n"
+        "\tfsub %st(1), %st\n"           // s - bb, bb, s, z, e, p
+        "\tfsubr %st(5), %st\n"          // p - (s - bb), bb, s, z, e, p
+        "\tfstp %st(5)\n"                // bb, s, z, e, p - (s - bb)
+        "\tfsubr %st(2), %st\n"          // z - bb, s, z, e, .
+        "\tfaddp %st, %st(4)\n"          // s, z, e, sl
+        "\tfstp %st(1)\n"                // s, e, sl
+        "\tfxch %st(2)\n"                // sl, e, s
+        "\tfaddp %st, %st(1)\n"          // sl + e, s
+        "\tfaddp %st, %st(1)\n"          // u
+        "\tfld %st(0)\n"
+        "\tfstpt (%esp)\n"
+        "\tmovl (%esp), %eax\n"
+        "\tandl $0x7FF, %eax\n"
+        "\tcmpl $0x400, %eax\n"
+        "\tje 3f\n"                      // on a midpoint of doubles
+        "\tfstpl (%esp)\n"
+        "\tfldl (%esp)\n"
+        "\taddl $12, %esp\n"
+        "\tret\n"
+        "3:\tfstp %st(0)\n"
+        "2:\taddl $12, %esp\n"
+        "4:\tjmp VxFmaNormal\n"
         "1:\tjmp VxFmaOther\n"
         "\t.size fma, .-fma\n");
 

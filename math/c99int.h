@@ -167,6 +167,32 @@ inline void TwoSum(L a, L b, L &s, L &e) {
     e = (a - (s - bb)) + (b - bb);
 }
 
+// (ah + al)·(bh + bl) = h + l, normalized.
+inline void MulPair(L ah, L al, L bh, L bl, L &h, L &l) {
+    L p, pe;
+    TwoProd(ah, bh, p, pe);
+    pe += ah * bl + al * bh;
+    h = p + pe;
+    l = pe - (h - p);
+}
+// (ah + al)/(bh + bl) = h + l, normalized.
+inline void DivPair(L ah, L al, L bh, L bl, L &h, L &l) {
+    L q = ah / bh, p, pe;
+    TwoProd(q, bh, p, pe);
+    L c = (((ah - p) - pe) + al - q * bl) / bh;
+    h = q + c;
+    l = c - (h - q);
+}
+
+// (ah + al) + (bh + bl) = h + l, normalized.
+inline void AddPair(L ah, L al, L bh, L bl, L &h, L &l) {
+    L s, e;
+    TwoSum(ah, bh, s, e);
+    e += al + bl;
+    h = s + e;
+    l = e - (h - s);
+}
+
 // sin r and cos r for |r| <= pi/4 or a little more, by their series.
 inline L SinPoly(L r) {
     if (r == 0) return r;   // keeps the sign of a zero
@@ -188,12 +214,17 @@ inline L CosPoly(L r) {
 // Guard (or the plain word), special arguments included.
 L ExpCore(L x);       // e^x
 L Expm1Core(L x);     // e^x - 1
+int ExpPair(L xh, L xl, L &h, L &l);   // e^(xh + xl) = 2^k·(h + l), k returned
+void Expm1Pair(L x, L &h, L &l);        // e^x - 1 = h + l, |x| <= 46
 L Log1pCore(L x);     // ln(1 + x)
 void Rem2Pi(L x, L &hi, L &lo, int &q);   // x - q·π/2 = hi + lo, |hi| <= π/4 or so
 L LgammaCore(L x, int *sign);
 L ErfCore(L x, bool complement);
 L TgammaCore(L x);
 void LogHiLo(L x, L &hi, L &lo);   // ln x = hi + lo, x finite and positive
+void LogPair(L xh, L xl, L &h, L &l);   // ln(xh + xl) = h + l to about 2^-100
+void SinCosPair(L hi, L lo, L &sh, L &sl, L &ch, L &cl);   // |hi| <= pi/4 or so
+void NestedPair(L zh, L zl, int odd, int pairs, L &h, L &l);   // sin r/r (odd) or cos r, z = r² = zh + zl
 L Exp2Part(L x, L xl);             // e^(x + xl)
 
 } // namespace c99

@@ -31,16 +31,16 @@ int Short(int argc, char *const argv[], const char *opts) {
     if (colon) ++opts;
     const char *arg = argv[optind];
     int c = (unsigned char)arg[g_next++];
-    const char *spec = c != ':' ? strchr(opts, c) : nullptr;
+    const char *letter_at = c != ':' ? strchr(opts, c) : nullptr;
     bool last = arg[g_next] == 0;
-    if (!spec) {
+    if (!letter_at) {
         optopt = c;
         if (last) { ++optind; g_next = 0; }
         if (!colon) Complain(argv[0], "invalid option", nullptr, c);
         return '?';
     }
-    if (spec[1] == ':') {
-        bool optional = spec[2] == ':';
+    if (letter_at[1] == ':') {
+        bool optional = letter_at[2] == ':';
         if (!last) {
             optarg = (char *)arg + g_next;
             ++optind;

@@ -70,8 +70,92 @@ print("};")
 l32 = ln2 / 32
 h = chop(l32, 44)
 print("extern const L kLn2_32Hi = %s, kLn2_32Lo = %s;" % (hexl(h), hexl(l32 - h)))
-print("// ln Γ(1 + t) = -γt + Σ c[k] t^k for |t| < 1, c[k] = (-1)^k ζ(k)/k, k = 2 .. 71.")
 mp.mp.prec = 200
+def pair(v):
+    v = mp.mpf(v)
+    e = int(mp.floor(mp.log(abs(v), 2)))
+    h = mp.nint(v * mp.mpf(2) ** (63 - e)) / mp.mpf(2) ** (63 - e)
+    return hexl(h), hexl(v - h)
+print("// Pairs hi + lo to about 128 bits: 2/sqrt(pi), 1/sqrt(pi), ln sqrt(2 pi), pi.")
+print("extern const L kTwoOverSqrtPiHi = %s, kTwoOverSqrtPiLo = %s;" % pair(2 / mp.sqrt(mp.pi)))
+print("extern const L kInvSqrtPiHi = %s, kInvSqrtPiLo = %s;" % pair(1 / mp.sqrt(mp.pi)))
+print("extern const L kHalfLn2PiHi = %s, kHalfLn2PiLo = %s;" % pair(mp.log(2 * mp.pi) / 2))
+print("extern const L kPiHi = %s, kPiLo = %s;" % pair(mp.pi))
+print("// ln(j/256) = LOGTABHI[j - 192] + LOGTABLO[j - 192], j = 192 .. 384.")
+th = []; tl = []
+for j in range(192, 385):
+    v = mp.log(mp.mpf(j) / 256)
+    if v == 0:
+        th.append("0.0L"); tl.append("0.0L")
+    else:
+        a, b = pair(v); th.append(a); tl.append(b)
+print("extern const L kLogTabHi[193] = {")
+for i in range(0, 193, 4): print("    " + ", ".join(th[i:i+4]) + ",")
+print("};")
+print("extern const L kLogTabLo[193] = {")
+for i in range(0, 193, 4): print("    " + ", ".join(tl[i:i+4]) + ",")
+print("};")
+print("// atan(j/64) = ATANTABHI[j] + ATANTABLO[j], j = 0 .. 64.")
+ah = []; al = []
+for j in range(65):
+    v = mp.atan(mp.mpf(j) / 64)
+    if v == 0:
+        ah.append("0.0L"); al.append("0.0L")
+    else:
+        a, b = pair(v); ah.append(a); al.append(b)
+print("extern const L kAtanTabHi[65] = {")
+for i in range(0, 65, 4): print("    " + ", ".join(ah[i:i+4]) + ",")
+print("};")
+print("extern const L kAtanTabLo[65] = {")
+for i in range(0, 65, 4): print("    " + ", ".join(al[i:i+4]) + ",")
+print("};")
+print("// ln Γ(2 + t) = (1 - γ)t + Σ d[k] t^k for |t| < 2, d[k] = (-1)^k (ζ(k) - 1)/k, k = 2 .. 49;")
+print("// the first coefficients of both series in pairs (LGAMMA1: -γ, c[2] .. c[8]; LGAMMA2: 1 - γ, d[2] .. d[8]).")
+print("extern const L kLgammaSeries2[48] = {")
+ds = [hexl((-1) ** k * (mp.zeta(k) - 1) / k) for k in range(2, 50)]
+for i in range(0, 48, 3): print("    " + ", ".join(ds[i:i+3]) + ",")
+print("};")
+c1 = [-mp.euler] + [(-1) ** k * mp.zeta(k) / k for k in range(2, 9)]
+c2 = [1 - mp.euler] + [(-1) ** k * (mp.zeta(k) - 1) / k for k in range(2, 9)]
+for name, c in (("kLgamma1", c1), ("kLgamma2", c2)):
+    print("extern const L %sHi[8] = {\n    %s,\n    %s,\n};" % (name, ", ".join(pair(v)[0] for v in c[:4]), ", ".join(pair(v)[0] for v in c[4:])))
+    print("extern const L %sLo[8] = {\n    %s,\n    %s,\n};" % (name, ", ".join(pair(v)[1] for v in c[:4]), ", ".join(pair(v)[1] for v in c[4:])))
+# the zeros of ln|Γ| on (-n-1, -n), n = 2 .. 19, two each: beyond, a zero
+# lies within an ulp of the pole
+def lgabs(x): return mp.log(abs(mp.gamma(x)))
+def hexval(t):
+    # the value of a literal hexl wrote
+    t = t[:-1]
+    sg = -1 if t.startswith('-') else 1
+    m, e = t.lstrip('-')[2:].split('p')
+    return sg * mp.mpf(int(m, 16)) * mp.mpf(2) ** int(e)
+def bisect(f, a, b):
+    fa = f(a)
+    for _ in range(400):
+        m = (a + b) / 2
+        fm = f(m)
+        if (fm > 0) == (fa > 0): a, fa = m, fm
+        else: b = m
+        if b - a < abs(a) * mp.mpf(2) ** -190: break
+    return (a + b) / 2
+print("// The zeros z of ln|Γ(x)| on (-n-1, -n), n = 2 .. 19, in order, and")
+print("// ln|Γ(z + d)| = Σ c[k] d^k, c[k] = ψ^(k-1)(z)/k!, k = 1 .. 6, used for |d|")
+print("// < R = 2^-14/|c[1]|: per zero z in three parts, R, C1_HI, C1_LO, C2 .. C6.")
+print("extern const L kLgammaZeros[396] = {")
+eps = mp.mpf(10) ** -40
+for n in range(2, 20):
+    lo, hi = mp.mpf(-n - 1), mp.mpf(-n)
+    m = bisect(mp.digamma, lo + eps, hi - eps)
+    for z in (bisect(lgabs, lo + eps, m), bisect(lgabs, m, hi - eps)):
+        c = [mp.polygamma(k - 1, z) / mp.factorial(k) for k in range(1, 7)]
+        zh, zl = pair(z)
+        zl2 = hexl(z - hexval(zh) - hexval(zl))
+        ch, cl = pair(c[0])
+        row = [zh, zl, zl2, hexl(mp.mpf(2) ** -14 / abs(c[0])), ch, cl] + [hexl(v) for v in c[1:]]
+        print("    " + ", ".join(row[:6]) + ",")
+        print("    " + ", ".join(row[6:]) + ",")
+print("};")
+print("// ln Γ(1 + t) = -γt + Σ c[k] t^k for |t| < 1, c[k] = (-1)^k ζ(k)/k, k = 2 .. 71.")
 print("extern const L kEulerGamma = %s;" % hexl(mp.euler))
 print("extern const L kLgammaSeries[70] = {")
 cs = [hexl((-1) ** k * mp.zeta(k) / k) for k in range(2, 72)]

@@ -9,18 +9,25 @@
 # --c99 (anywhere) measures the C99 functions instead, in float, double and
 # long double: the ulp is that of the format (64-bit significand for long
 # double), and "correct" counts the results that are the exactly rounded ones.
+# --only=NAME[,NAME...] keeps those functions (and --kinds=fdl those formats);
+# --seed=N draws another sample; --wide gives the long double arguments
+# random bits below the 53 of a double (the default sample draws doubles).
 import os, random, struct, subprocess, sys, tempfile
 import mpmath as mp
 
 mp.mp.dps = 50
 c99 = '--c99' in sys.argv
-argv = [a for a in sys.argv if a != '--c99']
+opts = dict(a[2:].split('=', 1) for a in sys.argv if a.startswith('--') and '=' in a)
+only = opts['only'].split(',') if 'only' in opts else None
+kindsel = opts.get('kinds', 'fdl')
+wide = '--wide' in sys.argv
+argv = [a for a in sys.argv if not a.startswith('--')]
 build = argv[1] if len(argv) > 1 else 'build'
 N = int(argv[2]) if len(argv) > 2 else 1000
 mode = argv[3:4]
 here = os.path.dirname(os.path.abspath(__file__))
 src = os.path.join(here, 'mathacc.c')
-rng = random.Random(20261225)
+rng = random.Random(int(opts.get('seed', 20261225)))
 
 def loguni(lo, hi, signed=False):
     v = 10 ** rng.uniform(lo, hi)
@@ -192,11 +199,21 @@ if c99:
     subprocess.check_call(['gcc', '-m32', '-O2', '-o', sysb, src, '-lm'])
     print('| function (domain) | vxrt max ulp | vxrt mean | vxrt correct | libm max ulp | libm mean | libm correct | vxrt worst at |')
     print('|---|---|---|---|---|---|---|---|')
-    for name, kinds, arity, gen, ref in C99:
+    seed = int(opts.get('seed', 20261225))
+    for idx, (name, kinds, arity, gen, ref) in enumerate(C99):
+        if only and name not in only:
+            continue
         for k in kinds:
+            if k not in kindsel:
+                continue
+            # each row its own sample, whichever rows run
+            rng.seed('%d %d %s' % (seed, idx, k))
             args, refs = [], []
             while len(args) < N:
                 a = [fit(v, k) for v in gen()]
+                if k == 'l' and wide:
+                    # the low bits a double cannot hold, drawn as well
+                    a = [fit(v * (1 + M(rng.random()) * mp.ldexp(1, -52)), k) for v in a]
                 try:
                     r = ref(a)
                 except (ValueError, ZeroDivisionError):

@@ -23,7 +23,7 @@ bad() { fail=$((fail + 1)); echo "FAIL: $*"; }
 # but the math family, whose headers meet the compiler's built-in
 # declarations in some modes and are checked as system headers only.
 headers=$(cd "$INC" && ls *.h sys/*.h 2>/dev/null | grep -v '^_' \
-    | grep -v -x -E 'iostream.h|fstream.h|iomanip.h|stdiostr.h|strstrea.h|new.h')
+    | grep -v -x -E 'iostream.h|fstream.h|iomanip.h|stdiostr.h|strstrea.h|new.h|cxxabi.h')
 cxx_only() { return 1; }
 hows() {
     case $1 in math.h|fenv.h|tgmath.h|complex.h) echo -isystem ;; *) echo -isystem -I ;; esac

@@ -247,6 +247,14 @@ TEST(correctly_rounded_operations_in_each_direction) {
     EXPECT_EQ(fma(k, k, one), 1.0);
     EXPECT_EQ(fma(e1, e2, -one), -0x1p-104);
     EXPECT_EQ(fma(e1, e1, -one), 0x1p-51);           // 2^-51 + 2^-104: a tie, to even
+    // sums whose 64-bit rounding is a midpoint of doubles, the rest below
+    // 64 bits deciding the way: (1 + 2^-40)^2 - 2^-39 + 2^-53 is
+    // 1 + 2^-53 + 2^-80, (1 + 2^-40)(1 - 2^-40) + 2^-53 is 1 + 2^-53 - 2^-80
+    volatile double g1 = 1.0 + 0x1p-40, g2 = 1.0 - 0x1p-40, gz = 0x1p-53 - 0x1p-39, gh = 0x1p-53;
+    EXPECT_EQ(fma(g1, g1, gz), 1.0 + 0x1p-52);
+    EXPECT_EQ(fma(-g1, g1, -gz), -1.0 - 0x1p-52);
+    EXPECT_EQ(fma(g1, g2, gh), 1.0);
+    EXPECT_EQ(fma(g1, -g2, -gh), -1.0);
     EXPECT_EQ(fmal(le, le, -1.0L), 0x1p-62L + 0x1p-126L);
     // rounding up carries out of all 64 bits: 1 - 2^-64 + 2^-65 + 2^-100 is 1
     volatile L below1 = 1.0L - 0x1p-64L, lone = 1.0L, lz = 0x1p-65L + 0x1p-100L;

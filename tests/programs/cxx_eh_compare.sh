@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds every cxx_eh_*/main.cpp with the system g++ -m32 and its own C++
+# Builds every cxx_eh_*/main.cpp and cxxstd_*/main.cpp (the standard
+# library's programs) with the system g++ -m32 and its own C++
 # library and compares what it prints with the folder's expected.gxx.out,
 # or expected.out when the runtimes agree: the expected outputs of these
 # programs are g++'s, with the CR LF line ends of this runtime's text-mode
@@ -11,7 +12,7 @@ CXX=${1:-g++}
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d); trap 'rm -rf "$work"' EXIT
 fail=0; pass=0
-for src in "$here"/cxx_eh_*/main.cpp; do
+for src in "$here"/cxx_eh_*/main.cpp "$here"/cxxstd_*/main.cpp; do
     dir=$(dirname "$src"); name=$(basename "$dir")
     [ -f "$dir/check.sh" ] && continue      # checks itself
     want=$dir/expected.out
