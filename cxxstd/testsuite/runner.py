@@ -354,7 +354,7 @@ def one(side, cxx, lib, t):
     log = ['$ ' + ' '.join(cmd), text]
     if rc != 0:
         result = ('timeout', 'compile timed out') if rc == 'timeout' else \
-                 ('compile', first_line(text, [r'undefined reference', r'error:', r'\berror\b']))
+                 ('compile', first_line(text, [r'undefined reference', r'multiple definition', r'error:', r'\berror\b']))
     else:
         env = dict(os.environ, LC_ALL='C', LANG='C')
         env.pop('LANGUAGE', None)
