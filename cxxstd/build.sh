@@ -106,6 +106,12 @@ done
 other=$(echo $missing | tr ' ' '\n' | grep -v '/\(cow-\)\?fs_' || true)
 [ -z "$other" ] || fail "these units do not build: $other"
 [ -z "$missing" ] || echo "cxxstd: warning: std::filesystem left out:$missing" | tee -a "$log" >&2
+# The operations stay out even where they build: they take POSIX file rules
+# for granted (remove takes directories too, mkdir sets a mode) that the
+# library's own file functions do not follow, and a program is better
+# refused at link time than given wrong results.  Paths and directory
+# iteration are built.
+rm -f src/c++17/fs_ops.o src/c++17/cow-fs_ops.o
 
 step "archiving"
 ar rcs "$work/libstdc++.a" src/*.o src/c++98/*.o src/c++11/*.o src/c++17/*.o src/c++20/*.o >> "$log" 2>&1 ||

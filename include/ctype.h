@@ -23,6 +23,9 @@ int isupper(int c);
 int isxdigit(int c);
 int toupper(int c);
 int tolower(int c);
+#ifdef _VX_C99_VISIBLE
+int isblank(int c);
+#endif
 _VX_END
 
 #define isalnum(c)  (_ctype[(int)(c)] & 0x102)

@@ -20,7 +20,12 @@ int _getdrive(void);
 char *getcwd(char *buffer, int size);
 char *getdcwd(int drive, char *buffer, int size);
 int chdir(const char *path);
-int mkdir(const char *path);
+/* One declaration serves both spellings: the classic mkdir(path) and the
+   POSIX mkdir(path, mode), whose mode is not used. */
+#ifndef _VX_MKDIR_DECLARED
+#define _VX_MKDIR_DECLARED
+int mkdir(const char *path, ...);
+#endif
 int rmdir(const char *path);
 int chdrive(int drive);
 int getdrive(void);

@@ -99,6 +99,14 @@ _VX_END
 #endif
 /* ---- end of wide text to number ---------------------------------------- */
 
+/* ---- collation and time text over the locale's multibyte rules --------- */
+struct tm;
+_VX_BEGIN
+int wcscoll(const wchar_t *a, const wchar_t *b);
+size_t wcsxfrm(wchar_t *dst, const wchar_t *src, size_t n);
+size_t wcsftime(wchar_t *s, size_t max, const wchar_t *format, const struct tm *tm);
+_VX_END
+
 /* ---- wide formatted output and input ------------------------------------
    The plain printf and scanf rules: the wide format (and for swscanf the
    wide input) is converted to multibyte text as wcstombs converts, the

@@ -286,12 +286,15 @@ char *_getdcwd(int drive, char *buffer, int size) {
 
 } // extern "C"
 
+// mkdir(path) and mkdir(path, mode) alike: the mode is not read, since the
+// classic spelling passes none.
+extern "C" __attribute__((weak)) int mkdir(const char *path, ...) { return _mkdir(path); }
+
 VX_LEGACY_ALIAS(access, _access);
 VX_LEGACY_ALIAS(chmod, _chmod);
 VX_LEGACY_ALIAS(getcwd, _getcwd);
 VX_LEGACY_ALIAS(getdcwd, _getdcwd);
 VX_LEGACY_ALIAS(chdir, _chdir);
-VX_LEGACY_ALIAS(mkdir, _mkdir);
 VX_LEGACY_ALIAS(rmdir, _rmdir);
 VX_LEGACY_ALIAS(chdrive, _chdrive);
 VX_LEGACY_ALIAS(getdrive, _getdrive);

@@ -34,6 +34,9 @@ int ispunct(int c) { return _ctype[c] & CT_PUNCT; }
 int isspace(int c) { return _ctype[c] & CT_SPACE; }
 int isupper(int c) { return _ctype[c] & CT_UPPER; }
 int isxdigit(int c) { return _ctype[c] & CT_XDIGIT; }
+// The blank class of C99: the space and the tab (the table's blank class
+// holds the space alone).
+int isblank(int c) { return c == '\t' ? (int)CT_SPACE : (int)(_ctype[c] & CT_BLANK); }
 int toupper(int c) { return (short)_ctype[CT_UPPER_MAP + c]; }
 int tolower(int c) { return (short)_ctype[CT_LOWER_MAP + c]; }
 

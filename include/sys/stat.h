@@ -88,6 +88,12 @@ int fchmod(int handle, mode_t mode);
 int chown(const char *path, uid_t owner, gid_t group);
 int lchown(const char *path, uid_t owner, gid_t group);
 int fchown(int handle, uid_t owner, gid_t group);
+/* One declaration serves both spellings: the classic mkdir(path) and the
+   POSIX mkdir(path, mode), whose mode is not used. */
+#ifndef _VX_MKDIR_DECLARED
+#define _VX_MKDIR_DECLARED
+int mkdir(const char *path, ...);
+#endif
 int mkfifo(const char *path, mode_t mode);
 _VX_END
 #endif

@@ -44,6 +44,7 @@ TEST(built_in_table_classes_and_maps) {
         int up = c >= 'a' && c <= 'z' ? c - 32 : c, lo = c >= 'A' && c <= 'Z' ? c + 32 : c;
         EXPECT_EQ(LIB(toupper)(c), up);
         EXPECT_EQ(LIB(tolower)(c), lo);
+        EXPECT_EQ(isblank(c) != 0, c == ' ' || c == '\t');
     }
     CASE(nullptr, -1);
     EXPECT_TRUE(_NumCtype == _ctype);

@@ -10,6 +10,8 @@
 #include <stdio.h>
 #include <string.h>
 #include <errno.h>
+#include <stdlib.h>
+#include <time.h>
 
 namespace {
 
@@ -364,4 +366,54 @@ TEST(char16_and_char32_conversions) {
     errno = 0;
     EXPECT_EQ(c32rtomb(b, 0x18140, &st), kIlseq);
     EXPECT_EQ(errno, EILSEQ);
+}
+
+namespace {
+
+int Sign(int v) { return v < 0 ? -1 : v > 0; }
+
+} // namespace
+
+// Collation and time text follow the byte functions over the multibyte
+// form; a double-byte character goes through as its two bytes.
+TEST(wide_collation_and_time_text) {
+    Code cp(k932, 2);
+    static const wchar_t *const texts[] = { L"", L"a", L"ab", L"B", L"abc", L"\x8140x", L"zz" };
+    const unsigned n = sizeof texts / sizeof texts[0];
+    for (unsigned i = 0; i < n; ++i)
+        for (unsigned j = 0; j < n; ++j) {
+            CASE("pair", (long)(i * 10 + j));
+            char a[16], b[16];
+            wcstombs(a, texts[i], sizeof a);
+            wcstombs(b, texts[j], sizeof b);
+            int want = Sign(strcoll(a, b));
+            EXPECT_EQ(Sign(wcscoll(texts[i], texts[j])), want);
+            wchar_t ta[32], tb[32];
+            size_t la = wcsxfrm(ta, texts[i], 32), lb = wcsxfrm(tb, texts[j], 32);
+            EXPECT_EQ(la, strxfrm(nullptr, a, 0));
+            EXPECT_EQ(lb, wcslen(tb));
+            EXPECT_EQ(Sign(wcscmp(ta, tb)), want);
+        }
+    CASE(nullptr, -1);
+    // too small a destination: the length, nothing written past the count
+    wchar_t small[2] = { L'#', L'#' };
+    EXPECT_EQ(wcsxfrm(small, L"abc", 2), (size_t)3);
+    // a unit with no multibyte form: EILSEQ, and the units themselves order
+    errno = 0;
+    EXPECT_TRUE(wcscoll(L"a\x2140", L"a\x2141") < 0);
+    EXPECT_EQ(errno, EILSEQ);
+
+    struct tm t = {};
+    t.tm_year = 127; t.tm_mon = 0; t.tm_mday = 1; t.tm_hour = 9; t.tm_wday = 5;
+    wchar_t w[64];
+    char want[64];
+    EXPECT_EQ(wcsftime(w, 64, L"%Y-%m-%d %H %A \x8140", &t), (size_t)22);
+    strftime(want, sizeof want, "%Y-%m-%d %H %A \x81\x40", &t);
+    wchar_t ww[64];
+    mbstowcs(ww, want, 64);
+    EXPECT_EQ(wcscmp(w, ww), 0);
+    EXPECT_EQ(wcsftime(w, 22, L"%Y-%m-%d %H %A \x8140", &t), (size_t)0);   // no room for the 0
+    EXPECT_EQ(wcsftime(w, 23, L"%Y-%m-%d %H %A \x8140", &t), (size_t)22);
+    EXPECT_EQ(wcsftime(w, 8, L"", &t), (size_t)0);
+    EXPECT_EQ(w[0], 0);
 }

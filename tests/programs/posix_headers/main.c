@@ -48,5 +48,8 @@ int main(int argc, char **argv) {
     printf("fnmatch %d base %s\n", fnmatch("*.c", "base.c", 0), basename(tmp));
     printf("signals %d\n", SIGHUP != SIGPIPE && SIGALRM != SIGCHLD && SIGBUS != SIGUSR1);
     printf("getcwd %d\n", getcwd(path, sizeof path) != NULL);
+    sprintf(path, "posix_headers_dir.%d", (int)pid);
+    c = mkdir(path, 0755);
+    printf("mkdir %d %d\n", c, rmdir(path));
     return 0;
 }
