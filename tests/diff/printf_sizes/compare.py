@@ -5,8 +5,11 @@ the divergences below explains it.
 
     compare.py VXRT_OUTPUT SYSTEM_OUTPUT
 """
+import os
 import re
 import sys
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from verdict import read_lines, compare_lines, verdict  # noqa: E402
 
 DIVERGENCES = {
     "zero-precision-zero":
@@ -29,39 +32,18 @@ def reason(fmt, key, vx, sy, vx_ret):
     return None
 
 
+def explain(a, b):
+    """The divergence that explains a differing pair, or None."""
+    ma, mb = LINE.match(a), LINE.match(b)
+    if not ma or not mb or ma.group(1) != mb.group(1):
+        return None
+    return reason(ma.group(1), ma.group(2), ma.group(3), mb.group(3), int(ma.group(4)))
+
+
 def main():
-    with open(sys.argv[1], encoding="latin-1") as f:
-        vx_lines = f.read().split("\n")
-    with open(sys.argv[2], encoding="latin-1") as f:
-        sy_lines = f.read().split("\n")
-    failures, counts, agree = [], {}, 0
-    if len(vx_lines) != len(sy_lines):
-        failures.append("line counts differ: %d and %d" % (len(vx_lines), len(sy_lines)))
-    for no, (a, b) in enumerate(zip(vx_lines, sy_lines), 1):
-        if a == b:
-            agree += 1
-            continue
-        ma, mb = LINE.match(a), LINE.match(b)
-        if not ma or not mb or ma.group(1) != mb.group(1):
-            failures.append("%d: lines do not pair: %r / %r" % (no, a[:80], b[:80]))
-            continue
-        why = reason(ma.group(1), ma.group(2), ma.group(3), mb.group(3), int(ma.group(4)))
-        if why:
-            counts[why] = counts.get(why, 0) + 1
-        else:
-            failures.append("%d: vxrt %r system %r" % (no, a[:140], b[:140]))
-    print("%d lines agree" % agree)
-    for r in DIVERGENCES:
-        if r in counts:
-            print("%7d differ: %s -- %s" % (counts[r], r, DIVERGENCES[r]))
-    for line in failures[:40]:
-        print("FAIL " + line)
-    if failures:
-        print("%d unexplained lines" % len(failures))
-        print("0 passed, 1 failed")
-        return 1
-    print("1 passed, 0 failed")
-    return 0
+    failures, counts = [], {}
+    compare_lines(read_lines(sys.argv[1]), read_lines(sys.argv[2]), explain, counts, failures)
+    return verdict(counts, failures, DIVERGENCES)
 
 
 if __name__ == "__main__":
